@@ -1,0 +1,14 @@
+#include "app/data_file_check.h"
+
+#include <fstream>
+
+#include "app/data_files.h"
+
+void checkDataFile(std::string path) {
+  std::ifstream file(path);
+  if (file.fail()) throw std::string("Error opening file: ") + path;
+}
+
+void checkDataFiles() {
+  for (const char* path : data_files::kPaths) checkDataFile(path);
+}

@@ -1,0 +1,112 @@
+// Control of the headless platform double, for the tests.
+//
+// The double runs the real game code without a display or devices: a virtual
+// clock in which rest() advances time and fires every installed timer
+// callback at its exact period; a wait for a flag advances to the next timer
+// event; presented frames are recorded; mouse and keys are set by the test;
+// sample plays and stops are recorded; audio streams hand out buffers as
+// virtual time consumes them and keep the PCM written into them.
+#pragma once
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Timer ticks of the game library per second (the unit of installInt periods).
+constexpr int64_t kTicksPerSecond = TIMERS_PER_SECOND;
+
+// Thrown when virtual time passes the limit set by setTimeLimit, so a test
+// whose game never ends fails instead of hanging.
+struct TimeLimitExceeded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A picture that reached the screen.
+struct Frame {
+  int64_t ticks = 0;       // virtual time of the copy to the screen
+  uint64_t hash = 0;       // hash of the whole 640x480 picture
+  bool vsynced = false;    // a retrace wait came since the previous frame
+  bool acquired = false;   // the screen was acquired around the copy
+  int width = 0, height = 0;
+  // 16-bit pixels of the picture, row by row; kept for the newest frames only.
+  std::shared_ptr<const std::vector<uint16_t>> pixels;
+
+  double seconds() const { return double(ticks) / kTicksPerSecond; }
+  // The 16-bit colour of logical pixel (x, y), read from the stretched
+  // picture; -1 when the picture was not kept.
+  int logicalPixel(int x, int y) const;
+};
+
+struct SoundEvent {
+  enum Kind { Play, Stop };
+  int64_t ticks = 0;
+  Kind kind = Play;
+  std::string name;  // the sample's file path
+  bool loop = false;
+};
+
+// Forgets everything: time 0, no timers, no frames, input at rest, pointer at
+// (0, 0), default mouse range, no scheduled actions, no time limit.
+void reset();
+
+// ---- Clock -------------------------------------------------------------------
+int64_t nowTicks();
+double nowSeconds();
+// Runs `action` when virtual time reaches `seconds` (before the timers due
+// at the same moment).
+void at(double seconds, std::function<void()> action);
+// Virtual time after which the clock throws TimeLimitExceeded; 0 for none.
+void setTimeLimit(double seconds);
+// Advances the clock by `ms` as a rest() of the game would.
+void advance(unsigned ms);
+// Number of installed timer callbacks, and whether a given one is installed.
+int installedTimerCount();
+bool timerInstalled(void (*callback)());
+
+// ---- Screen ------------------------------------------------------------------
+const std::vector<Frame>& frames();
+// How many of the newest frames keep their picture (default 64).
+void setKeptPictures(int count);
+// Called after every frame that reaches the screen.
+void onPresent(std::function<void(const Frame&)> hook);
+bool graphicsModeSet();
+// Makes the next attempts to set the graphics mode fail.
+void failGraphicsMode(bool fail);
+const std::string& windowTitle();
+// Messages shown to the player, in order.
+const std::vector<std::string>& messages();
+int vsyncCount();
+
+// ---- Input -------------------------------------------------------------------
+void setMouse(int x, int y);
+void setMouseButtons(int buttons);
+void setKey(int scancode, bool down);
+// Where the game last placed the pointer itself, or (-1, -1).
+int lastPositionedX();
+int lastPositionedY();
+
+// ---- Sound -------------------------------------------------------------------
+const std::vector<SoundEvent>& soundEvents();
+// Whether the double pretends to have a sound device (default true).
+void setSoundDevice(bool present);
+
+struct StreamRecord {
+  int length = 0;  // samples per channel in one buffer
+  int bits = 0;
+  bool stereo = false;
+  int frequency = 0;
+  int64_t startTicks = 0;
+  int64_t stopTicks = -1;
+  std::vector<uint8_t> pcm;  // every buffer handed back, in order
+};
+// Every audio stream played since reset, in order of starting.
+const std::vector<StreamRecord>& streams();
+
+}  // namespace headless

@@ -1,0 +1,403 @@
+// The headless platform double: the game's code runs on a virtual clock with
+// no display and no devices. See platform/headless.h for what a test controls.
+#include <algorithm>
+#include <map>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Timer {
+  platform::TimerCallback callback;
+  long period;
+  int64_t next;
+};
+
+struct Action {
+  int64_t when;
+  std::function<void()> run;
+};
+
+struct Stream {
+  AUDIOSTREAM* handle;
+  size_t record;  // index into streams
+  int64_t handedOut = 0;
+  std::vector<uint8_t> buffer;
+  bool bufferOut = false;
+};
+
+struct World {
+  int64_t now = 0;
+  int64_t limit = 0;
+  std::vector<Timer> timers;
+  std::vector<Action> actions;  // kept in order of time, then of scheduling
+
+  std::vector<headless::Frame> frames;
+  int keptPictures = 64;
+  std::function<void(const headless::Frame&)> presentHook;
+  bool modeSet = false;
+  bool failMode = false;
+  std::string title;
+  std::vector<std::string> messages;
+  int vsyncs = 0;
+  bool vsyncSincePresent = false;
+  int acquireDepth = 0;
+
+  int mouseX = 0, mouseY = 0, buttons = 0;
+  int rangeX1 = 0, rangeY1 = 0, rangeX2 = 319, rangeY2 = 239;
+  int positionedX = -1, positionedY = -1;
+  bool keys[KEY_MAX] = {};
+
+  bool soundDevice = true;
+  bool soundInstalled = false;
+  std::map<const SAMPLE*, std::string> sampleNames;
+  std::vector<headless::SoundEvent> sounds;
+  std::vector<headless::StreamRecord> streamRecords;
+  std::vector<Stream> streams;
+};
+
+World world;
+
+void checkLimit() {
+  if (world.limit > 0 && world.now > world.limit)
+    throw headless::TimeLimitExceeded("virtual time limit passed at " +
+                                      std::to_string(headless::nowSeconds()) + " s");
+}
+
+// The time of the next timer firing or scheduled action, or -1 for none.
+int64_t nextEventTime() {
+  int64_t next = -1;
+  for (const Timer& t : world.timers)
+    if (next < 0 || t.next < next) next = t.next;
+  if (!world.actions.empty() && (next < 0 || world.actions.front().when <= next))
+    next = world.actions.front().when;
+  return next;
+}
+
+// Moves the clock to the next event and runs it. Actions come before timers
+// due at the same moment; timers due together fire in order of installation.
+void fireNextEvent() {
+  int64_t when = nextEventTime();
+  world.now = std::max(world.now, when);
+  checkLimit();
+  if (!world.actions.empty() && world.actions.front().when <= when) {
+    std::function<void()> run = std::move(world.actions.front().run);
+    world.actions.erase(world.actions.begin());
+    run();
+    return;
+  }
+  for (Timer& t : world.timers) {
+    if (t.next == when) {
+      t.next += t.period;
+      platform::TimerCallback callback = t.callback;
+      callback();  // may install or remove timers: nothing of `t` is used after
+      return;
+    }
+  }
+}
+
+void advanceTo(int64_t target) {
+  for (int64_t next = nextEventTime(); next >= 0 && next <= target; next = nextEventTime())
+    fireNextEvent();
+  world.now = std::max(world.now, target);
+  checkLimit();
+}
+
+uint64_t hashPixels(const std::vector<uint16_t>& pixels) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint16_t p : pixels) {
+    h = (h ^ (p & 0xff)) * 1099511628211ull;
+    h = (h ^ (p >> 8)) * 1099511628211ull;
+  }
+  return h;
+}
+
+int clampTo(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+
+}  // namespace
+
+// ---- The platform, headless ---------------------------------------------------
+
+namespace platform {
+
+void initLibrary() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+
+void exitLibrary() { allegro_exit(); }
+
+void setWindowTitle(const char* title) { world.title = title; }
+
+void installTimer() {}
+
+void removeTimer() { world.timers.clear(); }
+
+void installKeyboard() {}
+
+void reserveVoices(int, int) {}
+
+void installSound() { world.soundInstalled = world.soundDevice; }
+
+void removeSound() { world.soundInstalled = false; }
+
+bool setFullscreenMode() {
+  if (world.failMode) return false;
+  world.modeSet = true;
+  return true;
+}
+
+bool graphicsModeSet() { return world.modeSet; }
+
+void setTextMode() { world.modeSet = false; }
+
+void showMessage(const std::string& text) { world.messages.push_back(text); }
+
+void vsync() {
+  ++world.vsyncs;
+  world.vsyncSincePresent = true;
+}
+
+void acquireScreen() { ++world.acquireDepth; }
+
+void releaseScreen() { --world.acquireDepth; }
+
+void showOnScreen(BITMAP* picture) {
+  headless::Frame frame;
+  frame.ticks = world.now;
+  frame.vsynced = world.vsyncSincePresent;
+  frame.acquired = world.acquireDepth > 0;
+  frame.width = picture->w;
+  frame.height = picture->h;
+  auto pixels = std::make_shared<std::vector<uint16_t>>(size_t(picture->w) * picture->h);
+  for (int y = 0; y < picture->h; ++y) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(picture->line[y]);
+    std::copy(row, row + picture->w, pixels->begin() + size_t(y) * picture->w);
+  }
+  frame.hash = hashPixels(*pixels);
+  frame.pixels = std::move(pixels);
+  world.vsyncSincePresent = false;
+  world.frames.push_back(std::move(frame));
+  if (world.frames.size() > size_t(world.keptPictures))
+    world.frames[world.frames.size() - 1 - world.keptPictures].pixels.reset();
+  if (world.presentHook) world.presentHook(world.frames.back());
+}
+
+void installInt(TimerCallback callback, long period) {
+  for (Timer& t : world.timers) {
+    if (t.callback == callback) {
+      // A running timer keeps its phase; only its period changes.
+      t.next += period - t.period;
+      t.period = period;
+      return;
+    }
+  }
+  world.timers.push_back({callback, period, world.now + period});
+}
+
+void removeInt(TimerCallback callback) {
+  world.timers.erase(std::remove_if(world.timers.begin(), world.timers.end(),
+                                    [&](const Timer& t) { return t.callback == callback; }),
+                     world.timers.end());
+}
+
+void rest(unsigned ms) { advanceTo(world.now + int64_t(ms) * headless::kTicksPerSecond / 1000); }
+
+void waitUntil(const std::atomic<bool>& flag) {
+  while (!flag.load()) {
+    if (nextEventTime() < 0)
+      throw std::logic_error("waiting for a flag that no timer or scheduled action can set");
+    fireNextEvent();
+  }
+}
+
+void wakeWaiters() {}
+
+void installMouse() {}
+
+void removeMouse() {}
+
+void pollMouse() {}
+
+int mouseX() { return world.mouseX; }
+
+int mouseY() { return world.mouseY; }
+
+int mouseButtons() { return world.buttons; }
+
+void positionMouse(int x, int y) {
+  world.mouseX = clampTo(x, world.rangeX1, world.rangeX2);
+  world.mouseY = clampTo(y, world.rangeY1, world.rangeY2);
+  world.positionedX = x;
+  world.positionedY = y;
+}
+
+void setMouseRange(int x1, int y1, int x2, int y2) {
+  world.rangeX1 = x1;
+  world.rangeY1 = y1;
+  world.rangeX2 = x2;
+  world.rangeY2 = y2;
+  world.mouseX = clampTo(world.mouseX, x1, x2);
+  world.mouseY = clampTo(world.mouseY, y1, y2);
+}
+
+void pollKeyboard() {}
+
+bool keyDown(int scancode) { return scancode >= 0 && scancode < KEY_MAX && world.keys[scancode]; }
+
+SAMPLE* loadSample(const char* path) {
+  SAMPLE* sample = load_sample(path);
+  if (sample) world.sampleNames[sample] = path;
+  return sample;
+}
+
+void destroySample(SAMPLE* sample) {
+  if (!sample) return;
+  world.sampleNames.erase(sample);
+  destroy_sample(sample);
+}
+
+void playSample(SAMPLE* sample, int, int, int, bool loop) {
+  if (!world.soundInstalled || !sample) return;
+  world.sounds.push_back({world.now, headless::SoundEvent::Play, world.sampleNames[sample], loop});
+}
+
+void stopSample(SAMPLE* sample) {
+  if (!world.soundInstalled || !sample) return;
+  world.sounds.push_back({world.now, headless::SoundEvent::Stop, world.sampleNames[sample], false});
+}
+
+AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int, int) {
+  if (!world.soundInstalled || length <= 0) return nullptr;
+  headless::StreamRecord record;
+  record.length = length;
+  record.bits = bits;
+  record.stereo = stereo;
+  record.frequency = frequency;
+  record.startTicks = world.now;
+  world.streamRecords.push_back(std::move(record));
+  Stream stream;
+  stream.handle = new AUDIOSTREAM();
+  stream.handle->len = length;
+  stream.record = world.streamRecords.size() - 1;
+  stream.buffer.assign(size_t(length) * (stereo ? 2 : 1) * (bits / 8), 0);
+  world.streams.push_back(std::move(stream));
+  return world.streams.back().handle;
+}
+
+namespace {
+Stream* findStream(AUDIOSTREAM* handle) {
+  for (Stream& s : world.streams)
+    if (s.handle == handle) return &s;
+  return nullptr;
+}
+}  // namespace
+
+// The driver keeps two buffers queued: a new one is free each time virtual
+// time has played one more buffer's worth of samples.
+void* getAudioStreamBuffer(AUDIOSTREAM* handle) {
+  Stream* s = findStream(handle);
+  if (!s) return nullptr;
+  if (s->bufferOut) return s->buffer.data();
+  const headless::StreamRecord& r = world.streamRecords[s->record];
+  int64_t played = (world.now - r.startTicks) * r.frequency / headless::kTicksPerSecond / r.length;
+  if (s->handedOut >= played + 2) return nullptr;
+  s->bufferOut = true;
+  return s->buffer.data();
+}
+
+void freeAudioStreamBuffer(AUDIOSTREAM* handle) {
+  Stream* s = findStream(handle);
+  if (!s || !s->bufferOut) return;
+  std::vector<uint8_t>& pcm = world.streamRecords[s->record].pcm;
+  pcm.insert(pcm.end(), s->buffer.begin(), s->buffer.end());
+  s->bufferOut = false;
+  ++s->handedOut;
+}
+
+void stopAudioStream(AUDIOSTREAM* handle) {
+  for (size_t i = 0; i < world.streams.size(); ++i) {
+    if (world.streams[i].handle == handle) {
+      world.streamRecords[world.streams[i].record].stopTicks = world.now;
+      delete handle;
+      world.streams.erase(world.streams.begin() + i);
+      return;
+    }
+  }
+}
+
+}  // namespace platform
+
+// ---- Test control ------------------------------------------------------------
+
+namespace headless {
+
+int Frame::logicalPixel(int x, int y) const {
+  if (!pixels || x < 0 || y < 0 || 2 * x >= width || 2 * y >= height) return -1;
+  return (*pixels)[size_t(2 * y) * width + 2 * x];
+}
+
+void reset() {
+  for (Stream& s : world.streams) delete s.handle;
+  world = World();
+}
+
+int64_t nowTicks() { return world.now; }
+
+double nowSeconds() { return double(world.now) / kTicksPerSecond; }
+
+void at(double seconds, std::function<void()> action) {
+  Action a{std::max(world.now, int64_t(seconds * kTicksPerSecond + 0.5)), std::move(action)};
+  auto pos = std::upper_bound(world.actions.begin(), world.actions.end(), a.when,
+                              [](int64_t when, const Action& b) { return when < b.when; });
+  world.actions.insert(pos, std::move(a));
+}
+
+void setTimeLimit(double seconds) { world.limit = int64_t(seconds * kTicksPerSecond); }
+
+void advance(unsigned ms) { platform::rest(ms); }
+
+int installedTimerCount() { return int(world.timers.size()); }
+
+bool timerInstalled(void (*callback)()) {
+  for (const Timer& t : world.timers)
+    if (t.callback == callback) return true;
+  return false;
+}
+
+const std::vector<Frame>& frames() { return world.frames; }
+
+void setKeptPictures(int count) { world.keptPictures = count; }
+
+void onPresent(std::function<void(const Frame&)> hook) { world.presentHook = std::move(hook); }
+
+bool graphicsModeSet() { return world.modeSet; }
+
+void failGraphicsMode(bool fail) { world.failMode = fail; }
+
+const std::string& windowTitle() { return world.title; }
+
+const std::vector<std::string>& messages() { return world.messages; }
+
+int vsyncCount() { return world.vsyncs; }
+
+void setMouse(int x, int y) {
+  world.mouseX = clampTo(x, world.rangeX1, world.rangeX2);
+  world.mouseY = clampTo(y, world.rangeY1, world.rangeY2);
+}
+
+void setMouseButtons(int buttons) { world.buttons = buttons; }
+
+void setKey(int scancode, bool down) {
+  if (scancode >= 0 && scancode < KEY_MAX) world.keys[scancode] = down;
+}
+
+int lastPositionedX() { return world.positionedX; }
+
+int lastPositionedY() { return world.positionedY; }
+
+const std::vector<SoundEvent>& soundEvents() { return world.sounds; }
+
+void setSoundDevice(bool present) { world.soundDevice = present; }
+
+const std::vector<StreamRecord>& streams() { return world.streamRecords; }
+
+}  // namespace headless

@@ -1,0 +1,104 @@
+// The game's only door to time, devices and the real screen.
+//
+// Everything here has two implementations chosen at link time: the real one
+// on the game library (platform/real), and a headless double with a virtual
+// clock for the tests (platform/headless). Drawing on memory bitmaps does not
+// come through here; it calls the library directly and works in both.
+//
+// Coordinates are always logical: the game's 320x240 picture. The real layer
+// converts to and from the 640x480 window at this edge.
+#pragma once
+
+#include <allegro.h>
+
+#include <atomic>
+#include <string>
+
+namespace platform {
+
+// ---- Library lifetime -----------------------------------------------------
+
+// Starts the game library. The double starts it without a display.
+void initLibrary();
+// Shuts the game library down.
+void exitLibrary();
+void setWindowTitle(const char* title);
+void installTimer();
+void removeTimer();
+void installKeyboard();
+// Digital and MIDI voices to reserve before installSound.
+void reserveVoices(int digital, int midi);
+// Installs the sound driver if the machine has one; without one the game
+// simply runs silent.
+void installSound();
+void removeSound();
+
+// ---- Display --------------------------------------------------------------
+
+// Sets the 640x480 full-screen mode at the current colour depth.
+// Returns false when the mode cannot be set.
+bool setFullscreenMode();
+// True once a graphics mode is set.
+bool graphicsModeSet();
+// Leaves the graphics mode (before a message box after a failure).
+void setTextMode();
+// Shows a message to the player: a message box, or the terminal without X.
+void showMessage(const std::string& text);
+// Waits for the display's vertical retrace.
+void vsync();
+void acquireScreen();
+void releaseScreen();
+// Copies a 640x480 picture to the screen.
+void showOnScreen(BITMAP* picture);
+
+// ---- Time -----------------------------------------------------------------
+
+using TimerCallback = void (*)();
+// Calls `callback` every `period` timer ticks (BPS_TO_TIMER units) on the
+// timer thread. Installing it again changes its period.
+void installInt(TimerCallback callback, long period);
+void removeInt(TimerCallback callback);
+// Sleeps for `ms` milliseconds.
+void rest(unsigned ms);
+// Blocks until `flag` is true. Timer callbacks that set a flag someone may be
+// waiting on call wakeWaiters() after setting it.
+void waitUntil(const std::atomic<bool>& flag);
+void wakeWaiters();
+
+// ---- Mouse (logical 320x240 pixels) ---------------------------------------
+
+void installMouse();
+void removeMouse();
+void pollMouse();
+int mouseX();
+int mouseY();
+// Bit 0: left button down, bit 1: right, bit 2: middle.
+int mouseButtons();
+void positionMouse(int x, int y);
+void setMouseRange(int x1, int y1, int x2, int y2);
+
+// ---- Keyboard --------------------------------------------------------------
+
+void pollKeyboard();
+// Whether the key with this scancode (KEY_ESC, KEY_P, ...) is down.
+bool keyDown(int scancode);
+
+// ---- Samples ---------------------------------------------------------------
+
+// Loads a WAV file; null if it cannot be read or decoded.
+SAMPLE* loadSample(const char* path);
+void destroySample(SAMPLE* sample);
+void playSample(SAMPLE* sample, int volume, int pan, int frequency, bool loop);
+void stopSample(SAMPLE* sample);
+
+// ---- Audio streams -----------------------------------------------------------
+
+// Starts a stream of `length` samples per buffer; null without a sound driver.
+AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int volume,
+                             int pan);
+// The next buffer to fill, or null while the driver has none free.
+void* getAudioStreamBuffer(AUDIOSTREAM* stream);
+void freeAudioStreamBuffer(AUDIOSTREAM* stream);
+void stopAudioStream(AUDIOSTREAM* stream);
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+// The platform on the real game library: a full-screen window under X, the
+// library's timer thread, its mouse, keyboard and sound drivers.
+#include "platform/platform.h"
+
+#include <alsa/asoundlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+bool sound_installed = false;
+
+// Waking the main thread from the timer thread. The waiter checks its flag
+// under the mutex and the waker takes the mutex before notifying, so a wake
+// that comes between the check and the wait cannot be lost.
+std::mutex wait_mutex;
+std::condition_variable wait_signal;
+
+// The window is twice the logical picture in each direction.
+constexpr int kScale = 2;
+
+// The sound library reports a missing sound card on stderr; the game just
+// runs silent then, so there is nothing to tell the player.
+void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+void initLibrary() { allegro_init(); }
+
+void exitLibrary() { allegro_exit(); }
+
+void setWindowTitle(const char* title) { set_window_title(title); }
+
+void installTimer() { install_timer(); }
+
+void removeTimer() { remove_timer(); }
+
+void installKeyboard() { install_keyboard(); }
+
+void reserveVoices(int digital, int midi) { reserve_voices(digital, midi); }
+
+void installSound() {
+  snd_lib_error_set_handler(quietSoundLibrary);
+  sound_installed = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
+  // A machine with a sound card but no MIDI device still deserves its sound.
+  if (!sound_installed) sound_installed = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0;
+}
+
+void removeSound() {
+  remove_sound();
+  sound_installed = false;
+}
+
+bool setFullscreenMode() { return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) == 0; }
+
+bool graphicsModeSet() { return screen != nullptr; }
+
+void setTextMode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
+
+void showMessage(const std::string& text) { allegro_message("%s", text.c_str()); }
+
+void vsync() { ::vsync(); }
+
+void acquireScreen() { acquire_screen(); }
+
+void releaseScreen() { release_screen(); }
+
+void showOnScreen(BITMAP* picture) { blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h); }
+
+void installInt(TimerCallback callback, long period) { install_int_ex(callback, period); }
+
+void removeInt(TimerCallback callback) { remove_int(callback); }
+
+void rest(unsigned ms) { ::rest(ms); }
+
+void waitUntil(const std::atomic<bool>& flag) {
+  std::unique_lock<std::mutex> lock(wait_mutex);
+  // The timeout only guards against a timer that was removed meanwhile; the
+  // wake normally comes from the timer callback.
+  while (!flag.load()) wait_signal.wait_for(lock, std::chrono::milliseconds(50));
+}
+
+void wakeWaiters() {
+  { std::lock_guard<std::mutex> lock(wait_mutex); }
+  wait_signal.notify_all();
+}
+
+// The X pointer is absolute: the library reports window pixels. Its range is
+// therefore the whole window, and the game reads half of it, so that the
+// cursor the game draws sits under the player's pointer.
+void installMouse() { install_mouse(); }
+
+void removeMouse() { remove_mouse(); }
+
+void pollMouse() { poll_mouse(); }
+
+int mouseX() { return mouse_x / kScale; }
+
+int mouseY() { return mouse_y / kScale; }
+
+int mouseButtons() { return mouse_b; }
+
+void positionMouse(int x, int y) { position_mouse(x * kScale, y * kScale); }
+
+void setMouseRange(int x1, int y1, int x2, int y2) {
+  set_mouse_range(x1 * kScale, y1 * kScale, x2 * kScale + kScale - 1, y2 * kScale + kScale - 1);
+}
+
+void pollKeyboard() { poll_keyboard(); }
+
+bool keyDown(int scancode) { return key[scancode] != 0; }
+
+SAMPLE* loadSample(const char* path) { return load_sample(path); }
+
+void destroySample(SAMPLE* sample) {
+  if (sample) destroy_sample(sample);
+}
+
+void playSample(SAMPLE* sample, int volume, int pan, int frequency, bool loop) {
+  if (sound_installed && sample) play_sample(sample, volume, pan, frequency, loop ? 1 : 0);
+}
+
+void stopSample(SAMPLE* sample) {
+  if (sound_installed && sample) stop_sample(sample);
+}
+
+AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int volume,
+                             int pan) {
+  if (!sound_installed) return nullptr;
+  return play_audio_stream(length, bits, stereo ? 1 : 0, frequency, volume, pan);
+}
+
+void* getAudioStreamBuffer(AUDIOSTREAM* stream) { return get_audio_stream_buffer(stream); }
+
+void freeAudioStreamBuffer(AUDIOSTREAM* stream) { free_audio_stream_buffer(stream); }
+
+void stopAudioStream(AUDIOSTREAM* stream) {
+  if (stream) stop_audio_stream(stream);
+}
+
+}  // namespace platform

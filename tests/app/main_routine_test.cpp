@@ -1,0 +1,223 @@
+// The main routine on the virtual clock: start-up with its grid, the 60 Hz
+// loop, Escape and P, and the start-up error path.
+#include "app/main_routine.h"
+
+#include <cmath>
+
+#include "app/shell.h"
+#include "app/timers.h"
+#include "day/game_globals.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const int kWhite = 0xFFFF;
+
+class MainRoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    headless::setTimeLimit(600);
+  }
+  int run(const std::string& dataDir = bakedDataDir()) {
+    ScopedWorkingDir cwd(dataDir);
+    return runGizzwick(1);
+  }
+  // Presses a key at `seconds` and lets it go `held` seconds later.
+  static void press(int key, double seconds, double held = 0.1) {
+    headless::at(seconds, [key] { headless::setKey(key, true); });
+    headless::at(seconds + held, [key] { headless::setKey(key, false); });
+  }
+  // A day in progress as the day round leaves it: clock running.
+  static void startDayAt(double seconds, int day) {
+    headless::at(seconds, [day] {
+      in_game = true;
+      day_number = day;
+      day_timer = 6000;
+      platform::installInt(day_timer_callback, kDayPeriod);
+    });
+  }
+  static bool isGrid(const headless::Frame& f) {
+    // Lines every 16 logical pixels, black cells between them.
+    for (int i = 0; i < 20; ++i)
+      if (f.logicalPixel(16 * i, 7) != kWhite) return false;
+    for (int i = 0; i < 15; ++i)
+      if (f.logicalPixel(7, 16 * i) != kWhite) return false;
+    return f.logicalPixel(8, 8) == 0 && f.logicalPixel(312, 232) == 0 &&
+           f.logicalPixel(319, 239) == 0;
+  }
+  static bool isBlack(const headless::Frame& f) {
+    for (int y = 0; y < 240; y += 3)
+      for (int x = 0; x < 320; x += 3)
+        if (f.logicalPixel(x, y) != 0) return false;
+    return true;
+  }
+  static int framesBetween(double from, double to) {
+    int n = 0;
+    for (const headless::Frame& f : headless::frames()) n += f.seconds() >= from && f.seconds() < to;
+    return n;
+  }
+};
+
+TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
+  press(KEY_ESC, 5.0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(headless::windowTitle(), "Gizzwick starring Brisel");
+
+  const auto& frames = headless::frames();
+  ASSERT_GT(frames.size(), 200u);
+  // The grid is shown at once, with the screen acquired and no retrace wait.
+  EXPECT_EQ(frames[0].ticks, 0);
+  EXPECT_TRUE(frames[0].acquired);
+  EXPECT_FALSE(frames[0].vsynced);
+  EXPECT_TRUE(isGrid(frames[0]));
+  // Nothing else happens for 1.5 s; the grid is still under the first frame
+  // of the loop, which comes with the first tick after it.
+  EXPECT_GE(frames[1].seconds(), 1.5);
+  EXPECT_LT(frames[1].seconds(), 1.5 + 1.0 / 60);
+  EXPECT_TRUE(isGrid(frames[1]));
+  EXPECT_TRUE(frames[1].vsynced);
+  EXPECT_TRUE(isBlack(frames[2]));
+
+  // One frame per tick of the 60 Hz timer.
+  EXPECT_EQ(framesBetween(2.0, 4.0), 120);
+  for (size_t i = 2; i < frames.size(); ++i) {
+    double gap = frames[i].seconds() - frames[i - 1].seconds();
+    ASSERT_NEAR(gap, 1.0 / 60, 0.0001) << i;
+  }
+  // Escape quits at the pass that sees it.
+  EXPECT_NEAR(frames.back().seconds(), 5.0, 1.0 / 60);
+}
+
+TEST_F(MainRoutineTest, EscapeLeavesAGameAndOnlyASecondPressQuits) {
+  startDayAt(2.0, 1);
+  // Held for two seconds: leaves the game, but the title does not quit on it.
+  press(KEY_ESC, 3.0, 2.0);
+  bool leftGame = false, clockStopped = false;
+  headless::at(4.0, [&] {
+    leftGame = !in_game && logo && title_background;
+    clockStopped = !headless::timerInstalled(day_timer_callback);
+  });
+  press(KEY_ESC, 7.0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(leftGame);
+  EXPECT_TRUE(clockStopped);
+  EXPECT_NEAR(headless::frames().back().seconds(), 7.0, 1.0 / 60);
+}
+
+TEST_F(MainRoutineTest, PDoesNothingOnTheTitle) {
+  press(KEY_P, 2.0);
+  press(KEY_ESC, 3.0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(framesBetween(2.0, 3.0), 60);
+}
+
+TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
+  startDayAt(2.0, 2);
+  press(KEY_P, 3.0, 1.0);  // held: the pause does not end on the same press
+  int timerAtPause = 0, timerLater = 0;
+  bool clockRemoved = false;
+  headless::at(3.5, [&] {
+    timerAtPause = day_timer;
+    clockRemoved = !headless::timerInstalled(day_timer_callback);
+  });
+  headless::at(9.0, [&] { timerLater = day_timer; });
+  press(KEY_P, 10.0);
+  bool clockBack = false;
+  headless::at(10.5, [&] { clockBack = headless::timerInstalled(day_timer_callback); });
+  headless::at(12.0, [] { in_game = false; });
+  press(KEY_ESC, 13.0);
+  EXPECT_EQ(run(), 0);
+
+  EXPECT_TRUE(clockRemoved);
+  EXPECT_EQ(timerAtPause, 6000 - 100);  // 1 s of play before the pause
+  EXPECT_EQ(timerLater, timerAtPause);
+  EXPECT_TRUE(clockBack);
+
+  // One frame, "Pause!" in yellow, then nothing until play resumes.
+  EXPECT_EQ(framesBetween(3.0, 10.0), 1);
+  const headless::Frame* pause = nullptr;
+  for (const auto& f : headless::frames())
+    if (f.seconds() > 3.0 && f.seconds() < 3.1) pause = &f;
+  ASSERT_NE(pause, nullptr);
+  int yellowInLabel = 0, inkElsewhere = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      int c = pause->logicalPixel(x, y);
+      bool inLabel = x >= 136 && x < 136 + 48 && y >= 112 && y < 120;
+      if (inLabel && getr16(c) > 200 && getg16(c) > 150 && getb16(c) < 100) ++yellowInLabel;
+      if (!inLabel && c != 0) ++inkElsewhere;
+    }
+  EXPECT_GT(yellowInLabel, 20);
+  EXPECT_EQ(inkElsewhere, 0);
+  EXPECT_NEAR(framesBetween(10.0, 12.0), 120, 1);
+}
+
+TEST_F(MainRoutineTest, PausingABonusRoundLeavesTheClockRunning) {
+  startDayAt(2.0, 3);
+  press(KEY_P, 3.0);
+  int timerAtPause = 0, timerLater = 0;
+  headless::at(3.5, [&] { timerAtPause = day_timer; });
+  headless::at(5.5, [&] { timerLater = day_timer; });
+  press(KEY_P, 6.0);
+  headless::at(7.0, [] { in_game = false; });
+  press(KEY_ESC, 8.0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(timerLater, timerAtPause - 200);
+}
+
+TEST_F(MainRoutineTest, DayClockReachesZeroAfterSixtySecondsAndRunsOnBelow) {
+  startDayAt(2.0, 1);
+  bool upBefore = true, upAt = false, upAgain = true;
+  int below = 0;
+  headless::at(61.95, [&] { upBefore = time_up; });
+  headless::at(62.05, [&] {
+    upAt = time_up && day_timer == 0;
+    time_up = false;
+  });
+  headless::at(63.05, [&] {
+    upAgain = time_up;
+    below = day_timer;
+    in_game = false;
+  });
+  press(KEY_ESC, 64.0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(upBefore);
+  EXPECT_TRUE(upAt);
+  EXPECT_FALSE(upAgain);
+  EXPECT_EQ(below, -100);
+}
+
+TEST_F(MainRoutineTest, AMissingFileIsReportedBeforeAnyGraphicsMode) {
+  EXPECT_EQ(run(dataDirWithout({"sprites/brisel/briselwin5.bmp", "bg/field.bmp"})), -1);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0], "Error running Gizzwick: Error opening file: bg/field.bmp");
+  EXPECT_TRUE(headless::frames().empty());
+  EXPECT_FALSE(headless::graphicsModeSet());
+}
+
+TEST_F(MainRoutineTest, AGraphicsModeFailureIsReported) {
+  headless::failGraphicsMode(true);
+  EXPECT_EQ(run(), -1);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0],
+            "Error running Gizzwick: Couldn't initialize a 320x240 or 640x480 graphics mode.");
+}
+
+TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
+  for (const char* path : {"font/fontblue.bmp", "sprites/etc/life.bmp", "cursor/cursor.bmp"}) {
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({path});
+    writeFile(dir + "/" + path, "BM not really a picture");
+    EXPECT_EQ(run(dir), -1);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0],
+              std::string("Error running Gizzwick: Error loading file: ") + path);
+    EXPECT_FALSE(headless::graphicsModeSet()) << "the mode is left before the message";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The mouse's sampling cadence, swing-mode re-centring and swing thresholds.
+#include "gfx/mouse.h"
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class MouseTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    platform::setMouseRange(0, 0, 319, 239);
+  }
+  // Set up as the game does at start-up.
+  void initAsGame() {
+    mouse_.init(320, 240);
+    mouse_.setSwingThresholdX(125);
+    mouse_.setSwingThresholdY(125);
+    mouse_.setSwingMode(false);
+  }
+  Mouse mouse_;
+};
+
+TEST_F(MouseTest, InitSetsItsOwnDefaults) {
+  mouse_.init(320, 240);
+  EXPECT_TRUE(mouse_.swingMode());
+  EXPECT_EQ(mouse_.swingThresholdX(), 150);
+  EXPECT_EQ(mouse_.swingThresholdY(), 100);
+  EXPECT_EQ(mouse_.samplePeriod(), 2);
+  EXPECT_FALSE(mouse_.trackAlways());
+  EXPECT_EQ(mouse_.offsetX(), 0);
+  EXPECT_EQ(mouse_.offsetY(), 0);
+}
+
+TEST_F(MouseTest, SamplesOnEverySecondPoll) {
+  initAsGame();
+  headless::setMouse(200, 100);
+  mouse_.poll();  // first poll after construction: no sample yet
+  EXPECT_EQ(mouse_.offsetX(), 0);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 40);
+  EXPECT_EQ(mouse_.offsetY(), -20);
+  headless::setMouse(10, 239);
+  mouse_.poll();  // between samples the offsets stand
+  EXPECT_EQ(mouse_.offsetX(), 40);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), -150);
+  EXPECT_EQ(mouse_.offsetY(), 119);
+}
+
+TEST_F(MouseTest, TrackAlwaysRefreshesOnEveryPoll) {
+  initAsGame();
+  mouse_.setTrackAlways(true);
+  headless::setMouse(170, 120);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 10);
+}
+
+TEST_F(MouseTest, SwingModeRecentresAtOnceAndAfterEverySample) {
+  initAsGame();
+  headless::setMouse(50, 50);
+  mouse_.poll();
+  mouse_.poll();
+  EXPECT_EQ(platform::mouseX(), 50) << "no re-centring outside swing mode";
+
+  mouse_.setSwingMode(true);
+  EXPECT_EQ(platform::mouseX(), 160);
+  EXPECT_EQ(platform::mouseY(), 120);
+
+  headless::setMouse(300, 130);
+  mouse_.poll();  // not a sample: the pointer stays where the player put it
+  EXPECT_EQ(platform::mouseX(), 300);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 140);
+  EXPECT_EQ(mouse_.offsetY(), 10);
+  EXPECT_EQ(platform::mouseX(), 160);
+  EXPECT_EQ(platform::mouseY(), 120);
+}
+
+TEST_F(MouseTest, SwingThresholdsCountFromTheirValueUp) {
+  initAsGame();
+  struct Case {
+    int x, y;
+    bool swungX, swungY;
+  } cases[] = {
+      {285, 120, true, false},  // +125: exactly the threshold
+      {284, 120, false, false}, {35, 120, true, false},  {36, 120, false, false},
+      {0, 120, true, false},    {319, 0, true, false},   // -120 is the most y can travel
+      {160, 239, false, false},
+  };
+  for (const Case& c : cases) {
+    headless::setMouse(c.x, c.y);
+    mouse_.poll();
+    mouse_.poll();
+    EXPECT_EQ(mouse_.swungX(), c.swungX) << c.x << "," << c.y;
+    EXPECT_EQ(mouse_.swungY(), c.swungY) << c.x << "," << c.y;
+  }
+  mouse_.setSwingThresholdY(100);
+  headless::setMouse(160, 20);
+  mouse_.poll();
+  mouse_.poll();
+  EXPECT_TRUE(mouse_.swungY());
+}
+
+TEST_F(MouseTest, ButtonsAreLevels) {
+  initAsGame();
+  headless::setMouseButtons(1);
+  EXPECT_TRUE(mouse_.leftButton());
+  EXPECT_FALSE(mouse_.rightButton());
+  EXPECT_TRUE(mouse_.leftButton()) << "a held button reads as down every time";
+  headless::setMouseButtons(2);
+  EXPECT_FALSE(mouse_.leftButton());
+  EXPECT_TRUE(mouse_.rightButton());
+}
+
+}  // namespace

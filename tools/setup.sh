@@ -1,0 +1,32 @@
+# Shared by ./play and ./test: installs the Debian packages the project needs
+# and builds it. Sourced, not run.
+
+# Packages the game needs to build and run.
+GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lame-dev
+  libasound2-dev)
+# Packages the tests need on top.
+TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick x11-utils)
+
+# Installs whichever of the given packages are missing: apt-get as root,
+# through sudo otherwise.
+install_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# Configures and builds into the given folder with any extra CMake options.
+build_into() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)"
+}
