@@ -54,6 +54,16 @@ class MainRoutineTest : public ::testing::Test {
         if (f.logicalPixel(x, y) != 0) return false;
     return true;
   }
+  // Keeps the pictures of the frames shown before `seconds`, which the
+  // double would otherwise drop once newer frames come.
+  static std::vector<headless::Frame>& keepFramesBefore(double seconds) {
+    static std::vector<headless::Frame> kept;
+    kept.clear();
+    headless::onPresent([seconds](const headless::Frame& f) {
+      if (f.seconds() < seconds) kept.push_back(f);
+    });
+    return kept;
+  }
   static int framesBetween(double from, double to) {
     int n = 0;
     for (const headless::Frame& f : headless::frames()) n += f.seconds() >= from && f.seconds() < to;
@@ -63,23 +73,24 @@ class MainRoutineTest : public ::testing::Test {
 
 TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
   press(KEY_ESC, 5.0);
+  const auto& early = keepFramesBefore(1.6);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(headless::windowTitle(), "Gizzwick starring Brisel");
 
   const auto& frames = headless::frames();
   ASSERT_GT(frames.size(), 200u);
+  ASSERT_GE(early.size(), 3u);
   // The grid is shown at once, with the screen acquired and no retrace wait.
   EXPECT_EQ(frames[0].ticks, 0);
   EXPECT_TRUE(frames[0].acquired);
   EXPECT_FALSE(frames[0].vsynced);
-  EXPECT_TRUE(isGrid(frames[0]));
-  // Nothing else happens for 1.5 s; the grid is still under the first frame
-  // of the loop, which comes with the first tick after it.
-  EXPECT_GE(frames[1].seconds(), 1.5);
-  EXPECT_LT(frames[1].seconds(), 1.5 + 1.0 / 60);
-  EXPECT_TRUE(isGrid(frames[1]));
+  EXPECT_TRUE(isGrid(early[0]));
+  // Nothing else happens for 1.5 s. The loop's first frame comes at once,
+  // with the grid still under it, and the loop then clears it away.
+  EXPECT_NEAR(frames[1].seconds(), 1.5, 0.001);
+  EXPECT_TRUE(isGrid(early[1]));
   EXPECT_TRUE(frames[1].vsynced);
-  EXPECT_TRUE(isBlack(frames[2]));
+  EXPECT_TRUE(isBlack(early[2]));
 
   // One frame per tick of the 60 Hz timer.
   EXPECT_EQ(framesBetween(2.0, 4.0), 120);
@@ -117,6 +128,10 @@ TEST_F(MainRoutineTest, PDoesNothingOnTheTitle) {
 TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
   startDayAt(2.0, 2);
   press(KEY_P, 3.0, 1.0);  // held: the pause does not end on the same press
+  std::vector<headless::Frame> shown;
+  headless::onPresent([&](const headless::Frame& f) {
+    if (f.seconds() >= 3.0 && f.seconds() < 3.1) shown.push_back(f);
+  });
   int timerAtPause = 0, timerLater = 0;
   bool clockRemoved = false;
   headless::at(3.5, [&] {
@@ -138,10 +153,8 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
 
   // One frame, "Pause!" in yellow, then nothing until play resumes.
   EXPECT_EQ(framesBetween(3.0, 10.0), 1);
-  const headless::Frame* pause = nullptr;
-  for (const auto& f : headless::frames())
-    if (f.seconds() > 3.0 && f.seconds() < 3.1) pause = &f;
-  ASSERT_NE(pause, nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  const headless::Frame* pause = &shown[0];
   int yellowInLabel = 0, inkElsewhere = 0;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The real game in a real window: each case starts its own virtual X server,
+# runs the built game in a fresh run folder, drives it with xdotool and reads
+# the screen with ImageMagick. Usage: window_test.sh CASE GAME DATA_DIR PROBE
+set -uo pipefail
+
+case_name=$1
+game=$2
+data_dir=$3
+probe=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d /tmp/gizzwick-window-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A run folder with the six data folders, as ./play lays it out.
+make_run_dir() {
+  local dir=$work/run
+  mkdir -p "$dir"
+  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
+  echo "$dir"
+}
+
+# Starts a 640x480 virtual X server on a free display and exports DISPLAY.
+start_x() {
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(cat "$work/display")
+}
+
+# The sound device is a WAV file in the work folder.
+route_sound_to_file() {
+  mkdir -p "$work/home"
+  sed "s|@WAV@|$work/sound.wav|" "$here/asoundrc.in" >"$work/home/.asoundrc"
+  export HOME=$work/home
+}
+
+# Takes a screenshot as raw 8-bit RGB; pixel X Y then reads from it.
+shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
+pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
+is_white() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }
+is_black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
+all_black() { [ "$(convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -format '%[fx:maxima]' info:)" = 0 ]; }
+
+# Whether the last screenshot shows the start-up grid: white lines every 32
+# screen pixels (16 of the game's), two pixels thick, black between them.
+shows_grid() {
+  for i in $(seq 0 19); do
+    is_white $((32 * i)) 5 && is_white $((32 * i + 1)) 5 && is_black $((32 * i + 2)) 5 || return 1
+  done
+  for j in $(seq 0 14); do
+    is_white 5 $((32 * j)) && is_white 5 $((32 * j + 1)) && is_black 5 $((32 * j + 2)) || return 1
+  done
+  is_black 16 16 && is_black 631 471
+}
+
+# Runs until the predicate holds, taking screenshots, for at most $1 seconds.
+wait_for_screen() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ $SECONDS -le $end ]; do
+    shot && "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A key press a player would make: held long enough for a 60 Hz game to see.
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+# Waits for a background process and echoes its exit code, or 'timeout'.
+wait_exit() {
+  local pid=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      echo $?
+      return
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+case_grid_and_escape() {
+  start_x
+  route_sound_to_file
+  local run
+  run=$(make_run_dir)
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  local game_pid=$!
+  pids+=($game_pid)
+
+  wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
+  local grid_seen=$SECONDS
+  # The main loop's first present clears the grid away.
+  wait_for_screen 10 all_black || fail "the main loop never showed its first frame"
+  echo "grid shown, then the main loop's black frame after about $((SECONDS - grid_seen)) s"
+
+  press_key Escape
+  local code
+  code=$(wait_exit "$game_pid" 10)
+  [ "$code" = 0 ] || fail "Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
+  [ -s "$work/sound.wav" ] && echo "sound device opened: $(stat -c %s "$work/sound.wav") bytes recorded"
+  echo "PASS"
+}
+
+case_missing_file() {
+  local run
+  run=$(make_run_dir)
+  rm "$run/bg/field.bmp" "$run/sprites/brisel/briselwin5.bmp"
+
+  # Without X the message goes to the terminal.
+  local out code
+  out=$(cd "$run" && env -u DISPLAY "$game" 2>&1)
+  code=$?
+  [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code"
+  grep -qxF "Error running Gizzwick: Error opening file: bg/field.bmp" <<<"$out" ||
+    fail "unexpected message without X: $out"
+
+  # Under X it is a message box; the program ends when it is dismissed.
+  start_x
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  local game_pid=$!
+  pids+=($game_pid)
+  local box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box appeared"
+  # The box opens under the pointer, which therefore gives it the keyboard.
+  xdotool key Return
+  code=$(wait_exit "$game_pid" 10)
+  [ "$code" = 255 ] || fail "expected exit code 255 under X, got $code"
+  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
+  echo "PASS"
+}
+
+case_pointer_mapping() {
+  start_x
+  "$probe" >"$work/probe.log" 2>&1 &
+  local probe_pid=$!
+  pids+=($probe_pid)
+  for _ in $(seq 100); do
+    grep -q ready "$work/probe.log" && break
+    sleep 0.05
+  done
+  grep -q ready "$work/probe.log" || fail "the probe did not start: $(cat "$work/probe.log")"
+
+  # The game's centre is the window's centre.
+  sleep 0.3
+  local location
+  location=$(xdotool getmouselocation)
+  [[ "$location" == "x:320 y:240 "* ]] || fail "centring put the pointer at $location"
+
+  check_position() {
+    xdotool mousemove "$1" "$2"
+    local expected="$3 $4"
+    for _ in $(seq 50); do
+      [ "$(tail -1 "$work/probe.log")" = "$expected" ] && return 0
+      sleep 0.05
+    done
+    fail "pointer at screen ($1, $2) reads as $(tail -1 "$work/probe.log"), expected $expected"
+  }
+  check_position 600 400 300 200
+  check_position 639 479 319 239
+  check_position 0 0 0 0
+  check_position 321 241 160 120
+  press_key Escape
+  [ "$(wait_exit "$probe_pid" 10)" = 0 ] || fail "the probe did not see Escape"
+  echo "PASS"
+}
+
+"case_$case_name"
