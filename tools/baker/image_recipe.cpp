@@ -136,6 +136,16 @@ Image ImageRecipes::apply(const SourceLine& line, const Image& in, const std::ve
     expect(3, "shadow COLOUR DX DY");
     return shadowed(in, palette_.lookup(line, words[1]), num(2), num(3));
   }
+  if (op == "outline") {
+    expect(1, "outline COLOUR");
+    const Colour c = palette_.lookup(line, words[1]);
+    // Four one-pixel shadows, all taken from the original silhouette so the
+    // ring is one pixel thick and follows every notch.
+    Image out = in;
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& s : steps) out = overlaid(shadowed(in, c, s[0], s[1]), out, 0, 0);
+    return out;
+  }
   line.fail("unknown operation '" + op + "'");
 }
 

@@ -19,6 +19,7 @@
 //                      each member of FROM becomes the same member of TO
 //   tint COLOUR P      blend the ink P percent toward COLOUR
 //   shadow COLOUR DX DY  the ink's silhouette in COLOUR at (DX, DY), behind it
+//   outline COLOUR     a one-pixel ring in COLOUR around the ink
 #pragma once
 
 #include <map>
