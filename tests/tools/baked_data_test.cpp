@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,14 +88,15 @@ Bitmap loadBitmap(const std::string& relative) {
   bmp.height = height;
   for (int y = 0; y < height; ++y) {
     const std::size_t row = offset + rowBytes * (height - 1 - y);
-    for (int x = 0; x < width; ++x) bmp.pixels.push_back({b[row + 3 * x + 2], b[row + 3 * x + 1], b[row + 3 * x]});
+    for (int x = 0; x < width; ++x)
+      bmp.pixels.push_back({b[row + 3 * x + 2], b[row + 3 * x + 1], b[row + 3 * x]});
   }
   bmp.ok = true;
   return bmp;
 }
 
-const std::array<const char*, 4> kStrips = {"font/font.bmp", "font/fontred.bmp", "font/fontblue.bmp",
-                                            "font/fontyellow.bmp"};
+const std::array<const char*, 4> kStrips = {"font/font.bmp", "font/fontred.bmp",
+                                            "font/fontblue.bmp", "font/fontyellow.bmp"};
 constexpr int kSpaceGlyph = 26;
 
 TEST(BakedData, IsExactlyTheFilesTheGameChecks) {
@@ -114,12 +118,31 @@ struct DrawnSize {
   int minHeight, maxHeight;
 };
 const DrawnSize kDrawnSizes[] = {
-    {"bg/", 320, 240, 240},           {"cursor/", 16, 16, 16},
-    {"font/", 384, 8, 8},             {"sprites/belt/", 16, 22, 22},
-    {"sprites/customers/", 32, 32, 32}, {"sprites/toys/", 32, 32, 32},
-    {"sprites/brisel/", 32, 32, 32},  {"sprites/etc/gizzwicklogo", 150, 1, 128},
+    {"bg/", 320, 240, 240},
+    {"cursor/", 16, 16, 16},
+    {"font/", 384, 8, 8},
+    {"sprites/belt/", 16, 22, 22},
+    {"sprites/customers/", 32, 32, 32},
+    {"sprites/toys/", 32, 32, 32},
+    {"sprites/brisel/", 32, 32, 32},
+    {"sprites/etc/gizzwicklogo", 150, 1, 128},
     {"sprites/etc/", 8, 8, 8},
 };
+
+TEST(BakedData, SecondBakeIsByteForByteTheSame) {
+  // Baked files are compared and shipped as they are, so the same assets must
+  // always give the same bytes: no clocks, no unseeded noise, no stray state.
+  const fs::path again = fs::temp_directory_path() / ("gizzbake-again-" + std::to_string(getpid()));
+  const std::string command = std::string("\"") + GIZZBAKE + "\" \"" + GIZZWICK_ASSETS_DIR +
+                              "\" \"" + again.string() + "\" > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const char* path : data_files::kPaths) {
+    std::ifstream in(again / path, std::ios::binary);
+    const Bytes second(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(second == readAll(path)) << path << " came out different";
+  }
+  fs::remove_all(again);
+}
 
 TEST(BakedData, PicturesAre24BitUncompressedOfTheirDrawnSize) {
   for (const auto& path : pathsEndingIn(".bmp")) {
@@ -133,7 +156,8 @@ TEST(BakedData, PicturesAre24BitUncompressedOfTheirDrawnSize) {
     EXPECT_EQ(bmp.width, size->width);
     EXPECT_GE(bmp.height, size->minHeight);
     EXPECT_LE(bmp.height, size->maxHeight);
-    const auto clear = std::count_if(bmp.pixels.begin(), bmp.pixels.end(), [](Rgb p) { return p.clear(); });
+    const auto clear =
+        std::count_if(bmp.pixels.begin(), bmp.pixels.end(), [](Rgb p) { return p.clear(); });
     EXPECT_LT(clear, static_cast<long>(bmp.pixels.size())) << "nothing but the mask colour";
     // Backgrounds are copied whole onto the screen, so a mask pixel would show as magenta.
     if (path.rfind("bg/", 0) == 0) {
@@ -170,7 +194,8 @@ TEST(BakedData, FontStripsShareOneGlyphShapeInFourColours) {
         sameMask += pa.clear() == pb.clear();
         sameColour += !pa.clear() && pa == pb;
       }
-      EXPECT_EQ(sameMask, static_cast<int>(white.pixels.size())) << kStrips[a] << " and " << kStrips[b] << " differ in shape";
+      EXPECT_EQ(sameMask, static_cast<int>(white.pixels.size()))
+          << kStrips[a] << " and " << kStrips[b] << " differ in shape";
       EXPECT_EQ(sameColour, 0) << kStrips[a] << " and " << kStrips[b] << " share ink colours";
     }
 }
@@ -209,7 +234,8 @@ TEST(BakedData, SoundsAreAudible16BitPcmWithHeadroom) {
         rate = le(b, at + 12, 4);
         bits = le(b, at + 22, 2);
       } else if (id == "data") {
-        for (std::size_t i = 0; i + 1 < size; i += 2) samples.push_back(static_cast<std::int16_t>(le(b, at + 8 + i, 2)));
+        for (std::size_t i = 0; i + 1 < size; i += 2)
+          samples.push_back(static_cast<std::int16_t>(le(b, at + 8 + i, 2)));
       }
       at += 8 + size + (size & 1);
     }

@@ -52,7 +52,8 @@ Pcm renderSound(const std::string& path) {
       if (words.size() != 2) line.fail("usage: rest SECONDS");
       cursor += static_cast<std::size_t>(std::lround(parseNumber(line, words[1]) * pcm.rate));
       if (mix.size() < cursor) mix.resize(cursor, 0.0f);
-    } else if (words[0] == "tone" || (words[0] == "with" && words.size() > 1 && words[1] == "tone")) {
+    } else if (words[0] == "tone" ||
+               (words[0] == "with" && words.size() > 1 && words[1] == "tone")) {
       bool layered = words[0] == "with";
       if (layered) words.erase(words.begin());
       if (layered && !anyTone) line.fail("'with' needs a tone before it");
@@ -84,9 +85,11 @@ namespace {
 
 // Plays the note words of one line on a voice; "[" groups are kept until
 // their "]xN" closes them, so a repeat may run over several lines.
-void playWords(const SourceLine& line, Voice& voice, const std::vector<std::string>& words, double secondsPerBeat);
+void playWords(const SourceLine& line, Voice& voice, const std::vector<std::string>& words,
+               double secondsPerBeat);
 
-void playToken(const SourceLine& line, Voice& voice, const std::string& token, double secondsPerBeat) {
+void playToken(const SourceLine& line, Voice& voice, const std::string& token,
+               double secondsPerBeat) {
   auto colon = token.rfind(':');
   if (colon == std::string::npos) line.fail("'" + token + "' should be PITCH:BEATS");
   double beats = parseFraction(line, token.substr(colon + 1));
@@ -97,7 +100,8 @@ void playToken(const SourceLine& line, Voice& voice, const std::string& token, d
     std::size_t from = 0;
     while (from <= pitches.size()) {
       auto plus = pitches.find('+', from);
-      std::string one = pitches.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+      std::string one =
+          pitches.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
       auto glide = one.find('>');
       double a = parsePitch(line, one.substr(0, glide));
       double b = glide == std::string::npos ? a : parsePitch(line, one.substr(glide + 1));
@@ -110,7 +114,8 @@ void playToken(const SourceLine& line, Voice& voice, const std::string& token, d
   if (voice.samples.size() < voice.cursor) voice.samples.resize(voice.cursor, 0.0f);
 }
 
-void playWords(const SourceLine& line, Voice& voice, const std::vector<std::string>& words, double secondsPerBeat) {
+void playWords(const SourceLine& line, Voice& voice, const std::vector<std::string>& words,
+               double secondsPerBeat) {
   for (const auto& word : words) {
     if (word == "[") {
       voice.pending.emplace_back();
@@ -150,7 +155,8 @@ Music renderScore(const std::string& path) {
       music.title = line.text.substr(line.text.find("title") + 5);
       music.title.erase(0, music.title.find_first_not_of(" \t"));
     } else if (key == "tempo") {
-      if (words.size() != 2 || !voices.empty()) line.fail("'tempo BPM' must come before the voices");
+      if (words.size() != 2 || !voices.empty())
+        line.fail("'tempo BPM' must come before the voices");
       tempo = parseNumber(line, words[1]);
       if (tempo <= 0) line.fail("tempo must be above 0");
     } else if (key == "peak") {
@@ -163,7 +169,8 @@ Music renderScore(const std::string& path) {
       fadeSeconds = parseNumber(line, words[1]);
     } else if (key == "voice") {
       if (tempo <= 0) line.fail("set the tempo before the first voice");
-      if (!voices.empty() && !voices.back().pending.empty()) line.fail("the voice before this one has an open '['");
+      if (!voices.empty() && !voices.back().pending.empty())
+        line.fail("the voice before this one has an open '['");
       Options options = takeOptions(line, words);
       if (words.size() != 3) line.fail("usage: voice NAME WAVE [options]");
       Voice voice;
@@ -181,7 +188,8 @@ Music renderScore(const std::string& path) {
 
   std::size_t frames = 0;
   for (const auto& v : voices) frames = std::max(frames, v.samples.size());
-  if (lengthBeats > 0) frames = static_cast<std::size_t>(std::lround(lengthBeats * 60.0 / tempo * kMusicRate));
+  if (lengthBeats > 0)
+    frames = static_cast<std::size_t>(std::lround(lengthBeats * 60.0 / tempo * kMusicRate));
 
   std::vector<float> mix(frames * 2, 0.0f);
   for (const auto& v : voices) {
@@ -194,7 +202,8 @@ Music renderScore(const std::string& path) {
       mix[2 * i + 1] += v.samples[i] * right;
     }
   }
-  const std::size_t fadeFrames = std::min(frames, static_cast<std::size_t>(std::lround(fadeSeconds * kMusicRate)));
+  const std::size_t fadeFrames =
+      std::min(frames, static_cast<std::size_t>(std::lround(fadeSeconds * kMusicRate)));
   for (std::size_t i = frames - fadeFrames; i < frames; ++i) {
     const float level = static_cast<float>(frames - i) / static_cast<float>(fadeFrames);
     mix[2 * i] *= level;

@@ -20,7 +20,8 @@ namespace {
 constexpr std::size_t kShortestMp3 = 20 * 1152 * 2 * 2;
 
 bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 void checkAgainstGameList(const std::string& listPath, const std::vector<std::string>& outputs) {
@@ -31,14 +32,17 @@ void checkAgainstGameList(const std::string& listPath, const std::vector<std::st
     if (!listed.count(path)) problems += "\n  missing: " + path;
   for (const auto& path : listed)
     if (!wanted.count(path)) problems += "\n  not a file the game loads: " + path;
-  if (!problems.empty()) throw BakeError(listPath + ": the list does not match the game's data files:" + problems);
+  if (!problems.empty())
+    throw BakeError(listPath + ": the list does not match the game's data files:" + problems);
 }
 
 // Lays the pictures out in rows at 2x on a dark checkerboard, so the clear
 // parts show as the checks and the ink shows as it will in the game.
 Image contactSheet(const std::vector<Image>& pictures) {
   const int maxWidth = 1400, gap = 6;
-  struct Spot { int x, y; };
+  struct Spot {
+    int x, y;
+  };
   std::vector<Spot> spots;
   int x = gap, y = gap, rowHeight = 0, width = 0;
   for (const auto& p : pictures) {
@@ -112,15 +116,17 @@ int bakeAll(const BakeOptions& options) {
       Music music = renderScore(options.assetsDir + "/" + words[1]);
       Bytes mp3 = encodeMp3(music.pcm, music.title);
       if (mp3.size() < kShortestMp3)
-        line.fail("the tune encodes to " + std::to_string(mp3.size()) + " bytes; the game needs at least " +
-                  std::to_string(kShortestMp3) + " (make it longer)");
+        line.fail("the tune encodes to " + std::to_string(mp3.size()) +
+                  " bytes; the game needs at least " + std::to_string(kShortestMp3) +
+                  " (make it longer)");
       writeFile(out, mp3);
     } else {
       line.fail("cannot make '" + words[0] + "': only .bmp, .wav and .mp3");
     }
     ++count;
   }
-  if (!options.contactSheet.empty()) writeFile(options.contactSheet, encodePng(contactSheet(pictures)));
+  if (!options.contactSheet.empty())
+    writeFile(options.contactSheet, encodePng(contactSheet(pictures)));
   return count;
 }
 

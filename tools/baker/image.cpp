@@ -54,7 +54,8 @@ Image overlaid(const Image& base, const Image& top, int x, int y) {
   Image out = base;
   for (int row = 0; row < top.height(); ++row)
     for (int col = 0; col < top.width(); ++col)
-      if (top.ink(col, row) && out.inside(x + col, y + row)) out.set(x + col, y + row, top.at(col, row));
+      if (top.ink(col, row) && out.inside(x + col, y + row))
+        out.set(x + col, y + row, top.at(col, row));
   return out;
 }
 
@@ -62,7 +63,8 @@ Image joined(const std::vector<Image>& parts) {
   if (parts.empty()) throw std::invalid_argument("nothing to join");
   int width = 0;
   for (const auto& part : parts) {
-    if (part.height() != parts.front().height()) throw std::invalid_argument("joined pictures differ in height");
+    if (part.height() != parts.front().height())
+      throw std::invalid_argument("joined pictures differ in height");
     width += part.width();
   }
   Image out(width, parts.front().height());
@@ -87,7 +89,9 @@ Image recoloured(const Image& in, const std::vector<Colour>& from, const std::ve
 }
 
 Image tinted(const Image& in, Colour toward, int percent) {
-  auto mix = [percent](int a, int b) { return static_cast<std::uint8_t>((a * (100 - percent) + b * percent + 50) / 100); };
+  auto mix = [percent](int a, int b) {
+    return static_cast<std::uint8_t>((a * (100 - percent) + b * percent + 50) / 100);
+  };
   Image out = in;
   for (int y = 0; y < in.height(); ++y)
     for (int x = 0; x < in.width(); ++x) {
@@ -105,7 +109,8 @@ Image shadowed(const Image& in, Colour shade, int dx, int dy) {
   Image out = in;
   for (int y = 0; y < in.height(); ++y)
     for (int x = 0; x < in.width(); ++x)
-      if (in.ink(x, y) && in.inside(x + dx, y + dy) && !in.ink(x + dx, y + dy)) out.set(x + dx, y + dy, shade);
+      if (in.ink(x, y) && in.inside(x + dx, y + dy) && !in.ink(x + dx, y + dy))
+        out.set(x + dx, y + dy, shade);
   return out;
 }
 

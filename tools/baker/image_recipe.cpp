@@ -43,7 +43,8 @@ Image ImageRecipes::make(const SourceLine& line, const std::string& recipe) {
   return image;
 }
 
-void ImageRecipes::define(const SourceLine& line, const std::string& name, const std::string& recipe) {
+void ImageRecipes::define(const SourceLine& line, const std::string& name,
+                          const std::string& recipe) {
   if (defined_.count(name)) line.fail("'" + name + "' is defined twice");
   defined_[name] = make(line, recipe);
 }
@@ -71,13 +72,15 @@ const Sheet& ImageRecipes::sheet(const SourceLine& line, const std::string& path
       it = sheets_.emplace(path, Sheet::load(assetsDir_ + "/" + path, palette_)).first;
     } catch (const BakeError& e) {
       // Faults inside the sheet already name their own line; say who asked.
-      throw BakeError(std::string(e.what()) + "\n  (used at " + line.file + ":" + std::to_string(line.number) + ")");
+      throw BakeError(std::string(e.what()) + "\n  (used at " + line.file + ":" +
+                      std::to_string(line.number) + ")");
     }
   }
   return it->second;
 }
 
-Image ImageRecipes::apply(const SourceLine& line, const Image& in, const std::vector<std::string>& words) {
+Image ImageRecipes::apply(const SourceLine& line, const Image& in,
+                          const std::vector<std::string>& words) {
   const std::string& op = words[0];
   auto expect = [&](std::size_t count, const char* usage) {
     if (words.size() != count + 1) line.fail(std::string("usage: ") + usage);
@@ -118,7 +121,8 @@ Image ImageRecipes::apply(const SourceLine& line, const Image& in, const std::ve
       to.push_back(palette_.lookup(line, words[2]));
     } else {
       if (palette_.members(words[2]) != fromMembers)
-        line.fail("colour families '" + words[1] + "' and '" + words[2] + "' have different members");
+        line.fail("colour families '" + words[1] + "' and '" + words[2] +
+                  "' have different members");
       for (const auto& m : fromMembers) {
         from.push_back(palette_.lookup(line, words[1] + "." + m));
         to.push_back(palette_.lookup(line, words[2] + "." + m));

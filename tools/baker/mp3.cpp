@@ -62,7 +62,8 @@ Bytes encodeMp3(const Pcm& pcm, const std::string& title) {
   if (written < 0) throw BakeError("the MP3 encoder failed (" + std::to_string(written) + ")");
   out.insert(out.end(), buffer.begin(), buffer.begin() + written);
   written = lame_encode_flush(lame.get(), buffer.data(), static_cast<int>(buffer.size()));
-  if (written < 0) throw BakeError("the MP3 encoder failed to finish (" + std::to_string(written) + ")");
+  if (written < 0)
+    throw BakeError("the MP3 encoder failed to finish (" + std::to_string(written) + ")");
   out.insert(out.end(), buffer.begin(), buffer.begin() + written);
   return out;
 }

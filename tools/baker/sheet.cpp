@@ -34,12 +34,13 @@ Sheet Sheet::load(const std::string& path, const Palette& palette) {
         for (int x = 0; x < width; ++x) {
           auto it = legend.find(row[x]);
           if (it == legend.end())
-            at.fail("image '" + pending.names[n] + "': '" + std::string(1, row[x]) + "' at " + std::to_string(x) +
-                    "," + std::to_string(y) + " is not in the legend");
+            at.fail("image '" + pending.names[n] + "': '" + std::string(1, row[x]) + "' at " +
+                    std::to_string(x) + "," + std::to_string(y) + " is not in the legend");
           image.set(x, y, it->second);
         }
       }
-      if (sheet.index_.count(pending.names[n])) at.fail("image '" + pending.names[n] + "' is drawn twice");
+      if (sheet.index_.count(pending.names[n]))
+        at.fail("image '" + pending.names[n] + "' is drawn twice");
       sheet.index_[pending.names[n]] = sheet.ordered_.size();
       sheet.ordered_.push_back(image);
     }
@@ -61,13 +62,14 @@ Sheet Sheet::load(const std::string& path, const Palette& palette) {
       if (mode == Mode::Grid) finishImage();
       mode = Mode::Top;
     } else if (mode == Mode::Legend) {
-      if (words.size() != 2 || words[0].size() != 1) line.fail("a legend line is one character and one colour");
+      if (words.size() != 2 || words[0].size() != 1)
+        line.fail("a legend line is one character and one colour");
       if (legend.count(words[0][0])) line.fail("'" + words[0] + "' is already in this legend");
       legend[words[0][0]] = palette.lookup(line, words[1]);
     } else {
       if (words.size() != pending.names.size())
-        line.fail("expected " + std::to_string(pending.names.size()) + " cells on this row, found " +
-                  std::to_string(words.size()));
+        line.fail("expected " + std::to_string(pending.names.size()) +
+                  " cells on this row, found " + std::to_string(words.size()));
       pending.rows.push_back(words);
     }
   }

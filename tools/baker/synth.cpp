@@ -50,7 +50,8 @@ Wave parseWave(const SourceLine& line, const std::string& word) {
 }
 
 void applyTimbreOptions(const SourceLine& line, const Options& options, Timbre& tb) {
-  options.allowOnly(line, {"duty", "vol", "attack", "decay", "sustain", "release", "vibrato", "pan"});
+  options.allowOnly(line,
+                    {"duty", "vol", "attack", "decay", "sustain", "release", "vibrato", "pan"});
   tb.duty = options.number(line, "duty", tb.duty);
   tb.volume = options.number(line, "vol", tb.volume);
   tb.attack = options.number(line, "attack", tb.attack);
@@ -70,7 +71,8 @@ void applyTimbreOptions(const SourceLine& line, const Options& options, Timbre& 
   if (tb.volume < 0 || tb.volume > 1) line.fail("vol must be between 0 and 1");
   if (tb.sustain < 0 || tb.sustain > 1) line.fail("sustain must be between 0 and 1");
   if (tb.pan < -1 || tb.pan > 1) line.fail("pan must be between -1 and 1");
-  if (tb.attack < 0 || tb.decay < 0 || tb.release < 0) line.fail("envelope times cannot be negative");
+  if (tb.attack < 0 || tb.decay < 0 || tb.release < 0)
+    line.fail("envelope times cannot be negative");
 }
 
 double parsePitch(const SourceLine& line, const std::string& word) {
@@ -80,19 +82,22 @@ double parsePitch(const SourceLine& line, const std::string& word) {
     return hz;
   }
   static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  if (word.empty() || word[0] < 'A' || word[0] > 'G') line.fail("'" + word + "' is not a note such as C4 or F#5");
+  if (word.empty() || word[0] < 'A' || word[0] > 'G')
+    line.fail("'" + word + "' is not a note such as C4 or F#5");
   int semitone = kSemitone[word[0] - 'A'];
   std::size_t i = 1;
-  if (i < word.size() && word[i] == '#') ++semitone, ++i;
-  else if (i < word.size() && word[i] == 'b') --semitone, ++i;
+  if (i < word.size() && word[i] == '#')
+    ++semitone, ++i;
+  else if (i < word.size() && word[i] == 'b')
+    --semitone, ++i;
   if (i >= word.size()) line.fail("note '" + word + "' needs an octave number");
   int octave = parseInt(line, word.substr(i));
   int midi = (octave + 1) * 12 + semitone;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-void addNote(std::vector<float>& out, int rate, std::size_t start, double seconds, double startHz, double endHz,
-             const Timbre& tb, std::uint32_t& noiseState) {
+void addNote(std::vector<float>& out, int rate, std::size_t start, double seconds, double startHz,
+             double endHz, const Timbre& tb, std::uint32_t& noiseState) {
   const std::size_t count = static_cast<std::size_t>(std::lround(seconds * rate));
   if (out.size() < start + count) out.resize(start + count, 0.0f);
   double phase = 0.0;
@@ -101,12 +106,14 @@ void addNote(std::vector<float>& out, int rate, std::size_t start, double second
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     double hz = startHz * std::pow(2.0, glide * t / seconds);
-    if (tb.vibratoHz > 0) hz *= std::pow(2.0, tb.vibratoCents / 1200.0 * std::sin(2 * kPi * tb.vibratoHz * t));
+    if (tb.vibratoHz > 0)
+      hz *= std::pow(2.0, tb.vibratoCents / 1200.0 * std::sin(2 * kPi * tb.vibratoHz * t));
     const double dt = std::min(hz / rate, 0.5);
     double value = 0.0;
     switch (tb.wave) {
       case Wave::Square:
-        value = (phase < tb.duty ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 1.0 - tb.duty, 1.0), dt);
+        value = (phase < tb.duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
+                polyBlep(std::fmod(phase + 1.0 - tb.duty, 1.0), dt);
         break;
       case Wave::Triangle:
         value = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
@@ -141,7 +148,8 @@ std::vector<std::int16_t> toPcm16(const std::vector<float>& samples, double peak
   const double gain = loudest > 0 ? std::pow(10.0, peakDb / 20.0) / loudest : 0.0;
   std::vector<std::int16_t> pcm(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i)
-    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i] * gain, -1.0, 1.0) * 32767.0));
+    pcm[i] =
+        static_cast<std::int16_t>(std::lround(std::clamp(samples[i] * gain, -1.0, 1.0) * 32767.0));
   return pcm;
 }
 

@@ -23,7 +23,7 @@ struct Timbre {
   double release = 0.02;   // seconds of fade at the end of the note
   double vibratoHz = 0.0;  // pitch wobble rate
   double vibratoCents = 0.0;
-  double pan = 0.0;        // -1 left .. +1 right, music only
+  double pan = 0.0;  // -1 left .. +1 right, music only
 };
 
 // Reads "square", "triangle", ... or reports the word at the line.
@@ -38,8 +38,8 @@ double parsePitch(const SourceLine& line, const std::string& word);
 // Adds one note into out (mono) from sample start, lasting seconds, its pitch
 // gliding from startHz to endHz (equal steps in octaves). The noise generator
 // keeps its state between notes so repeated hits are not identical clicks.
-void addNote(std::vector<float>& out, int rate, std::size_t start, double seconds, double startHz, double endHz,
-             const Timbre& timbre, std::uint32_t& noiseState);
+void addNote(std::vector<float>& out, int rate, std::size_t start, double seconds, double startHz,
+             double endHz, const Timbre& timbre, std::uint32_t& noiseState);
 
 // Scales everything so the loudest sample sits at peakDb (dBFS, below 0) and
 // converts to 16-bit with rounding; a silent buffer stays silent.

@@ -98,11 +98,13 @@ Options takeOptions(const SourceLine& line, std::vector<std::string>& words) {
   while (plain > 0 && words[plain - 1].find('=') != std::string::npos) --plain;
   for (std::size_t i = plain; i < words.size(); ++i) {
     auto eq = words[i].find('=');
-    if (eq == 0 || eq + 1 == words[i].size()) line.fail("option '" + words[i] + "' needs key=value");
+    if (eq == 0 || eq + 1 == words[i].size())
+      line.fail("option '" + words[i] + "' needs key=value");
     options.items.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
   }
   for (std::size_t i = 0; i < plain; ++i)
-    if (words[i].find('=') != std::string::npos) line.fail("options must come after the other words");
+    if (words[i].find('=') != std::string::npos)
+      line.fail("options must come after the other words");
   words.resize(plain);
   return options;
 }
