@@ -1,5 +1,6 @@
 #include "tools/baker/audio_recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/baker/synth.h"

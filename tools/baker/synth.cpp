@@ -1,6 +1,7 @@
 #include "tools/baker/synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace bake {
