@@ -1,13 +1,31 @@
 #include "app/present.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "app/shell.h"
 #include "app/timers.h"
 #include "platform/platform.h"
 
+void doubleSize(BITMAP* source, BITMAP* target) {
+  // Each 16-bit pixel becomes a pair in one 32-bit store, and each doubled
+  // row is copied once more below itself: the same picture stretch_blit makes,
+  // at a fraction of the library's general stretcher's cost.
+  for (int y = 0; y < source->h; ++y) {
+    const uint16_t* in = reinterpret_cast<const uint16_t*>(source->line[y]);
+    uint16_t* out = reinterpret_cast<uint16_t*>(target->line[2 * y]);
+    for (int x = 0; x < source->w; ++x) {
+      uint32_t pair = in[x] * 0x10001u;
+      std::memcpy(out + 2 * x, &pair, sizeof pair);
+    }
+    std::memcpy(target->line[2 * y + 1], out, size_t(source->w) * 2 * sizeof(uint16_t));
+  }
+}
+
 namespace {
 
 void stretchAndShow() {
-  stretch_blit(back_buffer, stretch_buffer, 0, 0, 320, 240, 0, 0, 640, 480);
+  doubleSize(back_buffer, stretch_buffer);
   platform::showOnScreen(stretch_buffer);
 }
 

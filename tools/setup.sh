@@ -3,7 +3,7 @@
 
 # Packages the game needs to build and run.
 GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lame-dev
-  libasound2-dev)
+  libasound2-dev libx11-dev)
 # Packages the tests need on top.
 TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick x11-utils)
 

@@ -3,16 +3,23 @@
 #include "platform/platform.h"
 
 #include <alsa/asoundlib.h>
+#include <xalleg.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 bool sound_installed = false;
+// Whether the screen holds a picture that showOnScreen sent since the mode
+// was set; until then the whole picture is sent.
+bool onScreen = false;
 
 // Waking the main thread from the timer thread. The waiter checks its flag
 // under the mutex and the waker takes the mutex before notifying, so a wake
@@ -55,7 +62,10 @@ void removeSound() {
   sound_installed = false;
 }
 
-bool setFullscreenMode() { return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) == 0; }
+bool setFullscreenMode() {
+  onScreen = false;
+  return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) == 0;
+}
 
 bool graphicsModeSet() { return screen != nullptr; }
 
@@ -63,13 +73,53 @@ void setTextMode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
 
 void showMessage(const std::string& text) { allegro_message("%s", text.c_str()); }
 
-void vsync() { ::vsync(); }
+// Under X there is no retrace to wait for: the library's stand-in polls a
+// software counter in 1 ms sleeps, which costs a steady share of a core and
+// only delays the frame. What matters there is that the X server has shown
+// the previous frame before the next one is sent, which XSync waits for.
+// Other drivers get the library's real retrace wait.
+void vsync() {
+  if (system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display) {
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+  } else {
+    ::vsync();
+  }
+}
 
 void acquireScreen() { acquire_screen(); }
 
 void releaseScreen() { release_screen(); }
 
-void showOnScreen(BITMAP* picture) { blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h); }
+// Only the rows that changed since the last frame are sent: the library
+// converts every row it copies to the X server's pixel format, and in most
+// frames much of the picture stands still. The library keeps the window's
+// content itself, so rows not sent stay as they were.
+void showOnScreen(BITMAP* picture) {
+  static std::vector<uint16_t> shown;
+  const size_t rowPixels = size_t(picture->w);
+  if (shown.size() != rowPixels * picture->h || !onScreen) {
+    shown.assign(rowPixels * picture->h, 0);
+    blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h);
+    for (int y = 0; y < picture->h; ++y)
+      std::memcpy(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
+    onScreen = true;
+    return;
+  }
+  int y = 0;
+  while (y < picture->h) {
+    if (std::memcmp(&shown[rowPixels * y], picture->line[y], rowPixels * 2) == 0) {
+      ++y;
+      continue;
+    }
+    int first = y;
+    for (; y < picture->h && std::memcmp(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
+         ++y)
+      std::memcpy(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
+    blit(picture, screen, 0, first, 0, first, picture->w, y - first);
+  }
+}
 
 void installInt(TimerCallback callback, long period) { install_int_ex(callback, period); }
 
