@@ -74,12 +74,15 @@ void startUp() {
   platform::installInt(frame_timer_callback, kFramePeriod);
 }
 
-void shutDown() {
-  sprite_bank->unloadBeltFrames();
-  sprite_bank->unloadToys();
-  sprite_bank->unloadBriselFrames();
-  sprite_bank->unloadCustomers();
-
+// Frees every long-lived object that exists, in the order of shutdown. A
+// start-up that failed halfway frees what it had made so far.
+void releaseObjects() {
+  if (sprite_bank) {
+    sprite_bank->unloadBeltFrames();
+    sprite_bank->unloadToys();
+    sprite_bank->unloadBriselFrames();
+    sprite_bank->unloadCustomers();
+  }
   delete sprite_bank;
   sprite_bank = nullptr;
   delete bitmap_font;
@@ -97,7 +100,10 @@ void shutDown() {
   releaseImage(field_background);
   releaseImage(stretch_buffer);
   releaseImage(back_buffer);
+}
 
+void shutDown() {
+  releaseObjects();
   platform::removeMouse();
   platform::removeSound();
   platform::removeInt(frame_timer_callback);
@@ -122,6 +128,7 @@ int runGizzwick(unsigned seed) {
   } catch (const std::string& message) {
     if (platform::graphicsModeSet()) platform::setTextMode();
     platform::showMessage("Error running Gizzwick: " + message);
+    releaseObjects();
     platform::exitLibrary();
     return -1;
   }

@@ -32,10 +32,16 @@ constexpr std::array<signed char, 256> kGlyphTable = makeGlyphTable();
 }  // namespace
 
 BitmapFont::BitmapFont() {
-  strips_[White] = loadImage("font/font.bmp");
-  strips_[Red] = loadImage("font/fontred.bmp");
-  strips_[Yellow] = loadImage("font/fontyellow.bmp");
-  strips_[Blue] = loadImage("font/fontblue.bmp");
+  try {
+    strips_[White] = loadImage("font/font.bmp");
+    strips_[Red] = loadImage("font/fontred.bmp");
+    strips_[Yellow] = loadImage("font/fontyellow.bmp");
+    strips_[Blue] = loadImage("font/fontblue.bmp");
+  } catch (...) {
+    // A strip that does not decode ends start-up; the others go with it.
+    for (BITMAP*& strip : strips_) releaseImage(strip);
+    throw;
+  }
 }
 
 BitmapFont::~BitmapFont() {

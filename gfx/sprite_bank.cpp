@@ -51,10 +51,12 @@ const char* const kCustomerFiles[SpriteBank::kCustomerImages] = {
     "sprites/customers/sweetred.bmp",   "sprites/customers/annoy2.bmp",
 };
 
+// The bank counts as loaded from the first image on, so that the images of
+// a load cut short by an undecodable file are still freed by the unload.
 template <int N>
 void loadAll(BITMAP* (&images)[N], const char* const (&files)[N], bool& loaded) {
-  for (int i = 0; i < N; ++i) images[i] = loadImage(files[i]);
   loaded = true;
+  for (int i = 0; i < N; ++i) images[i] = loadImage(files[i]);
 }
 
 template <int N>
@@ -79,8 +81,8 @@ void SpriteBank::loadToys() { loadAll(toyImages_, kToyFiles, toysLoaded_); }
 void SpriteBank::loadCustomers() { loadAll(customerImages_, kCustomerFiles, customersLoaded_); }
 
 void SpriteBank::loadBeltFrames() {
-  for (int i = 0; i < kBeltFrames; ++i) beltFrames_[i] = loadImage(beltFile(i));
   beltLoaded_ = true;
+  for (int i = 0; i < kBeltFrames; ++i) beltFrames_[i] = loadImage(beltFile(i));
 }
 
 void SpriteBank::unloadBriselFrames() { unloadAll(briselFrames_, briselLoaded_); }

@@ -220,7 +220,8 @@ TEST_F(MainRoutineTest, AGraphicsModeFailureIsReported) {
 }
 
 TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
-  for (const char* path : {"font/fontblue.bmp", "sprites/etc/life.bmp", "cursor/cursor.bmp"}) {
+  for (const char* path : {"font/fontblue.bmp", "sprites/etc/life.bmp", "cursor/cursor.bmp",
+                           "sprites/customers/sweetred.bmp", "sprites/belt/belt16.bmp"}) {
     headless::reset();
     headless::setTimeLimit(600);
     std::string dir = dataDirWithout({path});
