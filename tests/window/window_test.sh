@@ -150,7 +150,7 @@ case_missing_file() {
     [ -n "$box" ] && break
     sleep 0.1
   done
-  [ -n "$box" ] || fail "no message box appeared"
+  [ -n "$box" ] || fail "no message box appeared; the game said: $(cat "$work/game.log")"
   # The box opens under the pointer, which therefore gives it the keyboard.
   xdotool key Return
   code=$(wait_exit "$game_pid" 10)
