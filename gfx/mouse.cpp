@@ -44,3 +44,7 @@ bool Mouse::swungY() const { return std::abs(offsetY_) >= swingThresholdY_; }
 bool Mouse::leftButton() const { return platform::mouseButtons() & 1; }
 
 bool Mouse::rightButton() const { return platform::mouseButtons() & 2; }
+
+void drawCursor(BITMAP* target, BITMAP* cursor) {
+  draw_sprite(target, cursor, platform::mouseX() - 4, platform::mouseY() - 4);
+}

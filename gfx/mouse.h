@@ -4,6 +4,8 @@
 // Coordinates are the game's logical 320x240 pixels.
 #pragma once
 
+#include <allegro.h>
+
 class Mouse {
  public:
   Mouse() = default;
@@ -59,3 +61,7 @@ class Mouse {
 
 // The one mouse of the running game, owned by the main routine.
 extern Mouse* game_mouse;
+
+// Draws the pointer image with its hot spot, pixel (4, 4), on the pointer.
+// Screens that show a pointer draw it last, over everything else.
+void drawCursor(BITMAP* target, BITMAP* cursor);

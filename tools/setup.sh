@@ -5,7 +5,7 @@
 GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lame-dev
   libasound2-dev libx11-dev)
 # Packages the tests need on top.
-TEST_PACKAGES=(libgtest-dev xvfb xdotool imagemagick x11-utils)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils)
 
 # Installs whichever of the given packages are missing: apt-get as root,
 # through sudo otherwise.
@@ -23,7 +23,8 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# Configures and builds into the given folder with any extra CMake options.
+# Configures and builds into the given folder with any extra CMake options
+# (Release unless they say otherwise).
 build_into() {
   local dir=$1
   shift

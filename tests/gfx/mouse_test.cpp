@@ -115,4 +115,20 @@ TEST_F(MouseTest, ButtonsAreLevels) {
   EXPECT_TRUE(mouse_.rightButton());
 }
 
+TEST_F(MouseTest, TheCursorsHotSpotSitsOnThePointer) {
+  BITMAP* cursor = create_bitmap(16, 16);
+  clear_to_color(cursor, bitmap_mask_color(cursor));
+  putpixel(cursor, 4, 4, rgb16(255, 255, 255));
+  putpixel(cursor, 0, 0, rgb16(255, 0, 0));
+  BITMAP* target = create_bitmap(320, 240);
+  clear_bitmap(target);
+  headless::setMouse(100, 50);
+  drawCursor(target, cursor);
+  EXPECT_EQ(getpixel(target, 100, 50), rgb16(255, 255, 255));
+  EXPECT_EQ(getpixel(target, 96, 46), rgb16(255, 0, 0));
+  EXPECT_EQ(getpixel(target, 97, 46), 0) << "the mask colour stays transparent";
+  destroy_bitmap(cursor);
+  destroy_bitmap(target);
+}
+
 }  // namespace

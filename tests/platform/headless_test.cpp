@@ -1,0 +1,122 @@
+// The headless double's virtual clock and records, which every game test
+// stands on.
+#include <atomic>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::vector<int64_t> fired_a, fired_b;
+void timerA() { fired_a.push_back(headless::nowTicks()); }
+void timerB() { fired_b.push_back(headless::nowTicks()); }
+
+std::atomic<bool> flag{false};
+void setFlag() { flag = true; }
+
+class HeadlessDoubleTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    fired_a.clear();
+    fired_b.clear();
+    flag = false;
+  }
+};
+
+TEST_F(HeadlessDoubleTest, RestFiresTimersAtTheirExactPeriods) {
+  platform::installInt(timerA, BPS_TO_TIMER(60));
+  platform::installInt(timerB, BPS_TO_TIMER(10));
+  platform::rest(1000);
+  // Whole periods of the library's timer fall a little short of a second.
+  ASSERT_EQ(fired_a.size(), 60u);
+  ASSERT_EQ(fired_b.size(), 10u);
+  for (size_t i = 0; i < fired_a.size(); ++i) EXPECT_EQ(fired_a[i], int64_t(i + 1) * 19886);
+  for (size_t i = 0; i < fired_b.size(); ++i) EXPECT_EQ(fired_b[i], int64_t(i + 1) * 119318);
+  EXPECT_EQ(headless::nowTicks(), headless::kTicksPerSecond);
+  platform::rest(16);
+  EXPECT_EQ(fired_a.size(), 60u);
+  platform::rest(1);
+  EXPECT_EQ(fired_a.size(), 61u);
+}
+
+TEST_F(HeadlessDoubleTest, RemovingAndReinstallingATimer) {
+  platform::installInt(timerA, 1000);
+  platform::rest(1);  // 1193 ticks: one firing
+  platform::installInt(timerA, 1000);  // installed again: keeps its phase
+  headless::advance(1);
+  EXPECT_EQ(fired_a, (std::vector<int64_t>{1000, 2000}));
+  platform::removeInt(timerA);
+  EXPECT_FALSE(headless::timerInstalled(timerA));
+  platform::rest(100);
+  EXPECT_EQ(fired_a.size(), 2u);
+}
+
+TEST_F(HeadlessDoubleTest, AWaitAdvancesToTheEventThatSetsTheFlag) {
+  platform::installInt(setFlag, 5000);
+  platform::waitUntil(flag);
+  EXPECT_EQ(headless::nowTicks(), 5000);
+  flag = false;
+  platform::removeInt(setFlag);
+  headless::at(2.0, [] { flag = true; });
+  platform::waitUntil(flag);
+  EXPECT_DOUBLE_EQ(headless::nowSeconds(), 2.0);
+  flag = false;
+  EXPECT_THROW(platform::waitUntil(flag), std::logic_error) << "nothing can set it: no hang";
+}
+
+TEST_F(HeadlessDoubleTest, TheTimeLimitStopsARunawayGame) {
+  headless::setTimeLimit(1.0);
+  EXPECT_THROW(platform::rest(2000), headless::TimeLimitExceeded);
+}
+
+TEST_F(HeadlessDoubleTest, SamplesAreRecordedByFileWhenThereIsADevice) {
+  ScopedWorkingDir cwd(bakedDataDir());
+  platform::installSound();
+  SAMPLE* toy = platform::loadSample("sound/toy.wav");
+  ASSERT_NE(toy, nullptr);
+  platform::rest(100);
+  platform::playSample(toy, 255, 128, 1000, false);
+  platform::stopSample(toy);
+  const auto& events = headless::soundEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, headless::SoundEvent::Play);
+  EXPECT_EQ(events[0].name, "sound/toy.wav");
+  EXPECT_EQ(events[0].ticks, headless::nowTicks());
+  EXPECT_EQ(events[1].kind, headless::SoundEvent::Stop);
+
+  platform::removeSound();
+  headless::setSoundDevice(false);
+  platform::installSound();
+  platform::playSample(toy, 255, 128, 1000, false);
+  EXPECT_EQ(events.size(), 2u) << "no device, nothing plays";
+  EXPECT_EQ(platform::playAudioStream(1024, 16, true, 44100, 255, 128), nullptr);
+  platform::destroySample(toy);
+}
+
+TEST_F(HeadlessDoubleTest, AudioStreamsHandOutBuffersAsTimePlaysThem) {
+  platform::installSound();
+  // 4410 samples a buffer at 44100 Hz: one buffer each 100 ms.
+  AUDIOSTREAM* stream = platform::playAudioStream(4410, 16, true, 44100, 255, 128);
+  ASSERT_NE(stream, nullptr);
+  int handed = 0;
+  auto fillAll = [&] {
+    while (void* buffer = platform::getAudioStreamBuffer(stream)) {
+      static_cast<uint16_t*>(buffer)[0] = uint16_t(handed++);
+      platform::freeAudioStreamBuffer(stream);
+    }
+  };
+  fillAll();
+  EXPECT_EQ(handed, 2) << "two buffers queued before anything plays";
+  platform::rest(250);
+  fillAll();
+  EXPECT_EQ(handed, 4);
+  platform::stopAudioStream(stream);
+  const auto& record = headless::streams().at(0);
+  EXPECT_EQ(record.pcm.size(), 4u * 4410 * 2 * 2);
+  EXPECT_EQ(record.pcm[3 * 4410 * 4], 3) << "buffers are kept in the order they were filled";
+  EXPECT_EQ(record.stopTicks, headless::nowTicks());
+}
+
+}  // namespace
