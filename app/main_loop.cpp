@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/game_flow.h"
 #include "app/images.h"
 #include "app/present.h"
 #include "app/shell.h"
@@ -14,10 +15,7 @@ namespace {
 // background goes, and the day clock stops.
 void leaveGame() {
   in_game = false;
-  releaseImage(logo);
-  logo = loadImage("sprites/etc/gizzwicklogo.bmp");
-  releaseImage(title_background);
-  title_background = loadImage("bg/briselbg.bmp");
+  loadTitleImages();
   if (isBonusDay(day_number))
     releaseImage(field_background);
   else
@@ -79,6 +77,7 @@ void runMainLoopPass() {
   platform::pollKeyboard();
   handleEscapeKey();
   handlePauseKey();
+  runCurrentScreen();
   presentFrame();
   waitForFrameTick();
 }

@@ -9,11 +9,16 @@
 #include "app/present.h"
 #include "app/shell.h"
 #include "app/timers.h"
+#include "audio/sound_bank.h"
+#include "day/belt.h"
 #include "day/game_globals.h"
+#include "day/game_state.h"
+#include "day/lanes.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/platform.h"
+#include "screens/high_score_table.h"
 
 namespace {
 
@@ -60,11 +65,21 @@ void startUp() {
 
   sprite_bank = new SpriteBank();
   sprite_bank->loadBriselFrames();
+
+  game_state = new GameState();
+  game_state->setPosition(120, 160);
+  fillBelt();
+
   sprite_bank->loadToys();
+  clearLanes();
   sprite_bank->loadCustomers();
   sprite_bank->loadBeltFrames();
 
+  sound_bank = new SoundBank();
+
   customers_enabled = true;
+
+  loadHighScores(high_scores, "hi.dat");
 
   fail_sprite = loadImage("sprites/etc/fail.bmp");
   life_sprite = loadImage("sprites/etc/life.bmp");
@@ -83,8 +98,15 @@ void releaseObjects() {
     sprite_bank->unloadBriselFrames();
     sprite_bank->unloadCustomers();
   }
+  delete sound_bank;
+  sound_bank = nullptr;
   delete sprite_bank;
   sprite_bank = nullptr;
+  delete game_state;
+  game_state = nullptr;
+
+  clearLanes();
+  clearBelt();
   delete bitmap_font;
   bitmap_font = nullptr;
   delete game_mouse;
@@ -103,6 +125,7 @@ void releaseObjects() {
 }
 
 void shutDown() {
+  saveHighScores(high_scores, "hi.dat");
   releaseObjects();
   platform::removeMouse();
   platform::removeSound();
@@ -117,6 +140,7 @@ int runGizzwick(unsigned seed) {
   srand(seed);
   resetShellGlobals();
   resetGameGlobals();
+  high_scores = HighScoreTable{};
   frame_tick = false;
   day_timer = 0;
   time_up = false;

@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include "app/images.h"
+
 BITMAP* back_buffer = nullptr;
 BITMAP* stretch_buffer = nullptr;
 bool program_running = true;
@@ -22,4 +24,11 @@ void resetShellGlobals() {
   escape_latch = pause_latch = false;
   cursor_sprite = fail_sprite = life_sprite = nullptr;
   logo = title_background = shop_background = field_background = nullptr;
+}
+
+void loadTitleImages() {
+  releaseImage(logo);
+  logo = loadImage("sprites/etc/gizzwicklogo.bmp");
+  releaseImage(title_background);
+  title_background = loadImage("bg/briselbg.bmp");
 }

@@ -29,6 +29,10 @@ extern BITMAP* title_background;
 extern BITMAP* shop_background;
 extern BITMAP* field_background;
 
+// Loads the logo and the title background for the title, replacing any
+// copies still loaded.
+void loadTitleImages();
+
 // Puts the shell's globals back to their start values (a run starts clean,
 // and the tests run the game many times in one process).
 void resetShellGlobals();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/images.h"
 #include "app/shell.h"
 #include "app/timers.h"
 #include "day/game_globals.h"
@@ -30,11 +31,15 @@ class MainRoutineTest : public ::testing::Test {
     headless::at(seconds, [key] { headless::setKey(key, true); });
     headless::at(seconds + held, [key] { headless::setKey(key, false); });
   }
-  // A day in progress as the day round leaves it: clock running.
+  // A day in progress, its opening over and its clock running.
   static void startDayAt(double seconds, int day) {
     headless::at(seconds, [day] {
       in_game = true;
       day_number = day;
+      day_intro_pending = false;
+      releaseImage(isBonusDay(day) ? field_background : shop_background);
+      (isBonusDay(day) ? field_background : shop_background) =
+          loadImage(isBonusDay(day) ? "bg/field.bmp" : "bg/toystore.bmp");
       day_timer = 6000;
       platform::installInt(day_timer_callback, kDayPeriod);
     });

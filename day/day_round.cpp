@@ -1,0 +1,146 @@
+#include "day/day_round.h"
+
+#include <string>
+
+#include "app/images.h"
+#include "app/present.h"
+#include "app/shell.h"
+#include "app/timers.h"
+#include "audio/sound_bank.h"
+#include "day/belt.h"
+#include "day/game_globals.h"
+#include "day/game_state.h"
+#include "day/lanes.h"
+#include "gfx/bitmap_font.h"
+#include "gfx/mouse.h"
+#include "gfx/sprite_bank.h"
+#include "platform/platform.h"
+#include "screens/high_score_table.h"
+
+namespace {
+
+constexpr int kOpeningMs = 1500;
+// The game-over jingle is fed every 10 ms for seven seconds.
+constexpr int kGameOverFeeds = 700;
+
+void drawEarnings() {
+  bitmap_font->drawText(back_buffer, "EARNINGS", 0, 0, Yellow);
+  bitmap_font->drawText(back_buffer, "$" + std::to_string(game_state->earnings()), 0, 8, White);
+}
+
+// One icon for each life beyond the one being played, five at most.
+void drawSpareLives() {
+  for (int i = 0; i < game_state->lives() - 1 && i <= 4; ++i)
+    draw_sprite(back_buffer, life_sprite, 72 + 8 * i, 0);
+}
+
+void drawHeadsUpDisplay() {
+  drawEarnings();
+  drawSpareLives();
+  bitmap_font->drawText(back_buffer, "MISS", 0, 16, Red);
+  for (int i = 0; i < game_state->misses() && i < 5; ++i)
+    draw_sprite(back_buffer, fail_sprite, 40 + 8 * i, 16);
+  bitmap_font->drawText(back_buffer, "TIMER", 280, 0, Blue);
+  // Right-aligned to the screen's edge for up to four digits.
+  int time = day_timer;
+  int x = time == 0 ? 312 : time < 100 ? 304 : time < 1000 ? 296 : 288;
+  bitmap_font->drawText(back_buffer, std::to_string(time), x, 8, White);
+}
+
+// What the player should do next, centred on the screen.
+void drawPrompt() {
+  if (game_mouse->swingMode())
+    bitmap_font->drawText(back_buffer, "Throw with the mouse!!", 72, 104, White);
+  else if (game_state->heldToy())
+    bitmap_font->drawText(back_buffer, "Pick a Customer", 100, 104, White);
+  else
+    bitmap_font->drawText(back_buffer, "Pick a Toy", 120, 104, White);
+}
+
+// "Ready!" and the day for a moment, then the day's clock starts (or goes on,
+// after a completed day) and Brisel stands ready with empty hands.
+void runOpening() {
+  clear_bitmap(back_buffer);
+  drawEarnings();
+  bitmap_font->drawText(back_buffer, "Ready!", 136, 112, Yellow);
+  bitmap_font->drawText(back_buffer, dayLabel(day_number), 128, 120, Red);
+  drawSpareLives();
+  presentImmediately();
+  platform::rest(kOpeningMs);
+  // (music) The main-level track's load goes here; the next frame's feed
+  // starts it.
+  day_intro_pending = false;
+  customers_enabled = true;
+  platform::installInt(day_timer_callback, kDayPeriod);
+  game_state->setPosition(120, 160);
+  game_state->discardHeldToy();
+  game_state->cancelThrow();
+}
+
+// "Game  Over" while the game-over jingle plays, then back to the title,
+// with the name entry first when the earnings made the high-score table.
+void runGameOver() {
+  clear_bitmap(back_buffer);
+  drawEarnings();
+  bitmap_font->drawText(back_buffer, "Game  Over", 120, 112, Yellow);
+  presentImmediately();
+  // (music) The game-over track is loaded here, fed on each of these waits
+  // and stopped after them.
+  for (int i = 0; i < kGameOverFeeds; ++i) platform::rest(10);
+  day_intro_pending = true;
+  customers_enabled = false;
+  in_game = false;
+  if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
+  loadTitleImages();
+  releaseImage(shop_background);
+}
+
+// The third miss costs a life: the counter empties, the customers go, and
+// the clock stands still while Brisel's lose animation plays.
+void loseALife() {
+  game_state->setMisses(0);
+  customers_enabled = false;
+  clearLanes();
+  game_state->startLoseSequence();
+  // (music) The main-level track stops here.
+  platform::removeInt(day_timer_callback);
+}
+
+void drawDay() {
+  blit(shop_background, back_buffer, 0, 0, 0, 0, 320, 240);
+  drawBelt(back_buffer, *sprite_bank, day_number);
+  drawPrompt();
+  game_state->drawDay(back_buffer, *sprite_bank);
+  if (Toy* toy = game_state->heldToy()) toy->draw(back_buffer, *sprite_bank);
+  drawBeltToys(back_buffer, *sprite_bank);
+  drawCustomers(back_buffer, *sprite_bank);
+  drawHeadsUpDisplay();
+  // During a throw gesture the pointer is hidden.
+  if (!game_mouse->swingMode()) drawCursor(back_buffer, cursor_sprite);
+}
+
+}  // namespace
+
+std::string dayLabel(int day) {
+  std::string number = std::to_string(day);
+  int blanks = number.size() >= 4 ? 1 : 5 - int(number.size());
+  return "Day" + std::string(blanks, ' ') + number;
+}
+
+void DayRound::runDayFrame() {
+  game_mouse->poll();
+  game_state->updateDay(belt, lanes, *game_mouse, *sound_bank, day_intro_pending, day_sales);
+  if (day_intro_pending) {
+    if (game_state->lives() <= 0) {
+      runGameOver();
+      return;
+    }
+    runOpening();
+  }
+  // (music) The main-level track is fed here, once a frame.
+  customerArrival(day_number, customers_enabled);
+  stepBelt(day_number);
+  updateLanes(*game_state, *game_mouse, *sound_bank);
+  if (game_state->misses() >= 3) loseALife();
+  drawDay();
+}
