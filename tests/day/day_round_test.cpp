@@ -1,0 +1,215 @@
+// The day round frame by frame: the opening, the heads-up display and the
+// prompt by pixels, the third miss, the lose sequence and the game over.
+#include "app/shell.h"
+#include "app/timers.h"
+#include "day/belt.h"
+#include "day/game_globals.h"
+#include "day/game_state.h"
+#include "day/lanes.h"
+#include "gfx/mouse.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "screens/high_score_table.h"
+#include "tests/support/day_fixture.h"
+
+namespace {
+
+class DayRoundTest : public DayFixture {
+ protected:
+  // The opening over, and the clock held still so the timer shows a value
+  // the test chose.
+  void playWithoutClock() {
+    headless::setMouse(130, 200);  // Brisel stands; the cursor is out of the way
+    runFrames(1);
+    platform::removeInt(day_timer_callback);
+  }
+  bool iconAt(BITMAP* icon, int x, int y) const {
+    for (int dy = 0; dy < icon->h; ++dy)
+      for (int dx = 0; dx < icon->w; ++dx) {
+        int c = getpixel(icon, dx, dy);
+        if (c != bitmap_mask_color(icon) && shownPixel(x + dx, y + dy) != c) return false;
+      }
+    return true;
+  }
+};
+
+TEST_F(DayRoundTest, TheOpeningShowsReadyAndTheDayForASecondAndAHalf) {
+  std::vector<headless::Frame> shown;
+  headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
+  double start = headless::nowSeconds();
+  runFrames(1);
+  ASSERT_EQ(shown.size(), 2u) << "the opening's own frame, then the first frame of play";
+  EXPECT_FALSE(shown[0].vsynced) << "the opening is shown at once";
+  EXPECT_NEAR(shown[1].seconds() - start, 1.5, 0.001);
+  EXPECT_FALSE(day_intro_pending);
+  EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
+  EXPECT_EQ(game_state->x(), 120);
+  EXPECT_EQ(game_state->y(), 160);
+}
+
+TEST_F(DayRoundTest, DayLabelsAreEightCharactersLong) {
+  struct Case {
+    int day;
+    const char* label;
+  } cases[] = {{1, "Day    1"}, {9, "Day    9"}, {10, "Day   10"}, {100, "Day  100"},
+               {1000, "Day 1000"}};
+  for (const Case& c : cases) EXPECT_EQ(dayLabel(c.day), c.label);
+}
+
+TEST_F(DayRoundTest, TheOpeningIsDrawnWhereThePlayerLooks) {
+  std::vector<headless::Frame> shown;
+  headless::onPresent([&](const headless::Frame& f) {
+    if (shown.empty()) shown.push_back(f);
+  });
+  day_number = 100;
+  game_state->setEarnings(1234);
+  runFrames(1);
+  ASSERT_EQ(shown.size(), 1u);
+  // Compare with the font's own drawing of each text.
+  struct Text {
+    const char* text;
+    int x, y;
+    FontColour colour;
+  } texts[] = {{"Ready!", 136, 112, Yellow},
+               {"Day  100", 128, 120, Red},
+               {"EARNINGS", 0, 0, Yellow},
+               {"$1234", 0, 8, White}};
+  BITMAP* expected = create_bitmap(320, 240);
+  clear_bitmap(expected);
+  for (const Text& t : texts) bitmap_font->drawText(expected, t.text, t.x, t.y, t.colour);
+  draw_sprite(expected, life_sprite, 72, 0);
+  draw_sprite(expected, life_sprite, 80, 0);
+  int differences = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
+  EXPECT_EQ(differences, 0) << "the opening shows exactly these texts and two spare lives";
+  destroy_bitmap(expected);
+}
+
+TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {
+  playWithoutClock();
+  struct Case {
+    int lives, misses, timer, timerX;
+  } cases[] = {{3, 0, 6000, 288}, {8, 2, 999, 296}, {1, 1, 99, 304}, {6, 0, 0, 312}};
+  for (const Case& c : cases) {
+    game_state->setLives(c.lives);
+    game_state->setMisses(c.misses);
+    day_timer = c.timer;
+    customers_enabled = false;
+    runFrames(1);
+    int icons = 0;
+    for (int i = 0; i < 7; ++i) icons += iconAt(life_sprite, 72 + 8 * i, 0);
+    EXPECT_EQ(icons, std::min(c.lives - 1, 5)) << c.lives << " lives";
+    EXPECT_FALSE(iconAt(life_sprite, 72 + 8 * 5, 0));
+    int missIcons = 0;
+    for (int i = 0; i < 3; ++i) missIcons += iconAt(fail_sprite, 40 + 8 * i, 16);
+    EXPECT_EQ(missIcons, c.misses);
+    EXPECT_TRUE(shows(std::to_string(c.timer), c.timerX, 8, White)) << c.timer;
+    EXPECT_TRUE(shows("TIMER", 280, 0, Blue));
+    EXPECT_TRUE(shows("MISS", 0, 16, Red));
+    EXPECT_TRUE(shows("EARNINGS", 0, 0, Yellow));
+  }
+}
+
+TEST_F(DayRoundTest, ThePromptFollowsWhatBriselDoes) {
+  playWithoutClock();
+  EXPECT_TRUE(shows("Pick a Toy", 120, 104, White));
+  game_state->setHeldToy(std::make_unique<Toy>());
+  runFrames(1);
+  EXPECT_TRUE(shows("Pick a Customer", 100, 104, White));
+  game_mouse->setSwingMode(true);
+  runFrames(1);
+  EXPECT_TRUE(shows("Throw with the mouse!!", 72, 104, White));
+}
+
+TEST_F(DayRoundTest, TheThirdMissStartsTheLoseSequenceInTheSameFrame) {
+  playWithoutClock();
+  platform::installInt(day_timer_callback, kDayPeriod);
+  customers_enabled = false;
+  clearLanes();
+  game_state->setMisses(2);
+  auto leaving = std::make_unique<Customer>();
+  while (leaving->isAnnoyingKid()) leaving = std::make_unique<Customer>();
+  leaving->setLane(0);
+  leaving->setPatience(1);
+  leaving->setVisible(true);
+  lanes[0] = std::move(leaving);
+  auto waiting = std::make_unique<Customer>();
+  waiting->setLane(2);
+  waiting->setPatience(800);
+  waiting->setVisible(true);
+  lanes[2] = std::move(waiting);
+  runFrames(1);
+  EXPECT_EQ(game_state->misses(), 0);
+  EXPECT_EQ(lanes[2], nullptr) << "every lane empties";
+  EXPECT_EQ(game_state->loseTimer(), 0);
+  EXPECT_FALSE(customers_enabled);
+  EXPECT_FALSE(headless::timerInstalled(day_timer_callback)) << "the day's clock stands still";
+
+  int clock = day_timer;
+  runFrames(150);
+  EXPECT_EQ(day_timer, clock);
+  EXPECT_EQ(game_state->lives(), 2);
+  EXPECT_FALSE(day_intro_pending) << "the next frame ran the opening again";
+  EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
+  EXPECT_EQ(day_number, 1);
+}
+
+TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
+  loadHighScores(high_scores, "no such file");  // five entries of $5000
+  runFrames(1);
+  game_state->setLives(1);
+  game_state->setEarnings(5001);
+  game_state->startLoseSequence();
+  runFrames(150);
+  EXPECT_TRUE(day_intro_pending);
+  std::vector<headless::Frame> shown;
+  headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
+  double start = headless::nowSeconds();
+  dayRound_.runDayFrame();
+  EXPECT_NEAR(headless::nowSeconds() - start, 7.0, 0.01);
+  ASSERT_EQ(shown.size(), 1u) << "nothing else is drawn in that frame";
+  EXPECT_FALSE(in_game);
+  EXPECT_TRUE(day_intro_pending);
+  EXPECT_FALSE(customers_enabled);
+  EXPECT_TRUE(new_high_score);
+  EXPECT_NE(logo, nullptr);
+  EXPECT_NE(title_background, nullptr);
+  EXPECT_EQ(shop_background, nullptr);
+
+  BITMAP* expected = create_bitmap(320, 240);
+  clear_bitmap(expected);
+  bitmap_font->drawText(expected, "EARNINGS", 0, 0, Yellow);
+  bitmap_font->drawText(expected, "$5001", 0, 8, White);
+  bitmap_font->drawText(expected, "Game  Over", 120, 112, Yellow);
+  int differences = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
+  EXPECT_EQ(differences, 0);
+  destroy_bitmap(expected);
+}
+
+TEST_F(DayRoundTest, EarningsEqualToTheLowestScoreMakeNoHighScore) {
+  loadHighScores(high_scores, "no such file");
+  runFrames(1);
+  game_state->setLives(0);
+  game_state->setEarnings(5000);
+  day_intro_pending = true;
+  runFrames(1);
+  EXPECT_FALSE(in_game);
+  EXPECT_FALSE(new_high_score);
+}
+
+TEST_F(DayRoundTest, TheCursorHidesDuringAThrowGesture) {
+  playWithoutClock();
+  customers_enabled = false;
+  headless::setMouse(200, 30);
+  runFrames(1);
+  EXPECT_TRUE(iconAt(cursor_sprite, 196, 26));
+  game_mouse->setSwingMode(true);
+  headless::setMouse(200, 30);
+  runFrames(1);
+  EXPECT_FALSE(iconAt(cursor_sprite, 196, 26));
+}
+
+}  // namespace
