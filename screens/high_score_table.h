@@ -1,0 +1,44 @@
+// The five best results and the file "hi.dat" that keeps them between runs.
+//
+// hi.dat is 35 bytes with nothing around them: for each entry in table order,
+// its score as a signed 32-bit little-endian integer, then its three name
+// bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HighScoreTable {
+  // Dollars, entry 0 the best; equal scores keep the older one above.
+  int32_t scores[5];
+  // Entry i's name is names[3i], names[3i + 1], names[3i + 2]; no terminator,
+  // and a name read from the file may hold any byte.
+  char names[15];
+};
+
+// The table of the running game: all zero until start-up loads it.
+extern HighScoreTable high_scores;
+
+// Fills `table` from the file at `path`. Never fails:
+// - a file that cannot be opened gives 5000 for every entry, named
+//   "KES", "TRU", "NES", "TUD", "IO!";
+// - a file shorter than 35 bytes changes only the bytes it has, field by
+//   field (a score cut short keeps its missing high bytes); bytes past the
+//   35th are ignored;
+// - a hard read error gives 10000 for every entry, named
+//   "ORV", "ANT", "IST", "EAM", "S!!".
+void loadHighScores(HighScoreTable& table, std::string path);
+
+// Writes the 35 bytes of `table` to `path`. The old file is replaced only
+// once the new one is complete; on any failure it stays as it was. Nothing is
+// reported.
+void saveHighScores(HighScoreTable table, std::string path);
+
+// True when `score` is strictly greater than at least one entry's score.
+bool isHighScore(const HighScoreTable& table, int score);
+
+// Puts `score` in at the first entry it beats, moving that entry and those
+// below it down one (the last one drops out), and blanks the new entry's name
+// to three spaces. Returns the new entry's rank (0 to 4), or -1 with the table
+// unchanged when `score` beats no entry.
+int insertScore(HighScoreTable& table, int score);

@@ -1,0 +1,249 @@
+// The high-score table: reading and writing hi.dat byte for byte, the two
+// built-in tables, the insertion rule, and a save that fails leaving the old
+// file whole.
+#include "screens/high_score_table.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string le32(uint32_t v) {
+  std::string s;
+  for (int b = 0; b < 4; ++b) s += char((v >> (8 * b)) & 0xff);
+  return s;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> listDir(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+HighScoreTable makeTable(std::initializer_list<int32_t> scores, const char (&names)[16]) {
+  HighScoreTable t;
+  int i = 0;
+  for (int32_t s : scores) t.scores[i++] = s;
+  std::memcpy(t.names, names, 15);
+  return t;
+}
+
+std::string namesOf(const HighScoreTable& t) { return std::string(t.names, 15); }
+
+void expectTable(const HighScoreTable& t, std::vector<int32_t> scores, const std::string& names) {
+  EXPECT_EQ(std::vector<int32_t>(t.scores, t.scores + 5), scores);
+  EXPECT_EQ(namesOf(t), names);
+}
+
+// A file image whose every field differs from the "before" table below, with
+// bytes that have no glyph in the font, negative scores and a tail past the
+// 35 bytes the game reads.
+const std::string kFile = le32(123456789) + std::string("A\0B", 3) + le32(uint32_t(-1)) +
+                          "\xff,\x7f" + le32(0x7fffffff) + "  Z" + le32(0x80000000u) +
+                          std::string("Q\0\0", 3) + le32(42) + "X,Y" + "TAIL!";
+const std::vector<int32_t> kFileScores = {123456789, -1, 0x7fffffff, INT32_MIN, 42};
+const std::string kFileNames = std::string("A\0B\xff,\x7f  ZQ\0\0X,Y", 15);
+
+class HighScoreTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = makeTempDir(); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name = "hi.dat") const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+TEST_F(HighScoreTableTest, WithoutAFileTheFirstBuiltInTableIsUsedAndSavedBack) {
+  HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
+  loadHighScores(t, path());
+  expectTable(t, {5000, 5000, 5000, 5000, 5000}, "KESTRUNESTUDIO!");
+
+  saveHighScores(t, path());
+  std::string expected;
+  for (const char* name : {"KES", "TRU", "NES", "TUD", "IO!"}) expected += le32(5000) + name;
+  EXPECT_EQ(readFile(path()), expected);
+  EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "no temporary file is left";
+  struct stat st;
+  ASSERT_EQ(stat(path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u) << "a new hi.dat is readable like any saved file";
+}
+
+TEST_F(HighScoreTableTest, FileOfAnyLengthFillsOnlyTheFieldsItReaches) {
+  ASSERT_EQ(kFile.size(), 40u);
+  const HighScoreTable before =
+      makeTable({0x0a0b0c0d, 0x1a1b1c1d, 0x2a2b2c2d, 0x3a3b3c3d, 0x4a4b4c4d}, "abcdefghijklmno");
+  const std::vector<int32_t> oldScores(before.scores, before.scores + 5);
+  struct Case {
+    size_t length;
+    std::vector<int32_t> scores;
+    std::string names;
+  } cases[] = {
+      {0, oldScores, "abcdefghijklmno"},
+      {7,
+       {123456789, 0x1a1b1c1d, 0x2a2b2c2d, 0x3a3b3c3d, 0x4a4b4c4d},
+       std::string("A\0Bdefghijklmno", 15)},
+      // Ends two bytes into entry 4's score: its low half comes from the file
+      // (42), its high half stays as it was.
+      {30, {123456789, -1, 0x7fffffff, INT32_MIN, 0x4a4b002a}, kFileNames.substr(0, 12) + "mno"},
+      {34, kFileScores, kFileNames.substr(0, 14) + "o"},
+      {35, kFileScores, kFileNames},
+      {40, kFileScores, kFileNames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes");
+    writeFile(path(), kFile.substr(0, c.length));
+    HighScoreTable t = before;
+    loadHighScores(t, path());
+    expectTable(t, c.scores, c.names);
+  }
+}
+
+TEST_F(HighScoreTableTest, ShortFileAtStartUpLeavesZerosBehind) {
+  writeFile(path(), kFile.substr(0, 7));
+  HighScoreTable t = {};
+  loadHighScores(t, path());
+  expectTable(t, {123456789, 0, 0, 0, 0}, std::string("A\0B", 3) + std::string(12, '\0'));
+}
+
+// A path naming a folder opens as a stream on Linux, and the first read fails
+// with EISDIR, which the stream reports as its bad state: a genuine read
+// error, not the end of a file.
+TEST_F(HighScoreTableTest, HardReadErrorGivesTheSecondBuiltInTable) {
+  fs::create_directory(path());
+  std::ifstream probe(path(), std::ios::binary);
+  ASSERT_TRUE(probe.is_open());
+  char c;
+  probe.read(&c, 1);
+  ASSERT_TRUE(probe.bad()) << "this system reports no read error for a folder";
+
+  HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
+  loadHighScores(t, path());
+  expectTable(t, {10000, 10000, 10000, 10000, 10000}, "ORVANTISTEAMS!!");
+}
+
+TEST_F(HighScoreTableTest, LoadThenSaveReproducesTheFileByteForByte) {
+  writeFile(path("in.dat"), kFile);
+  HighScoreTable t = {};
+  loadHighScores(t, path("in.dat"));
+  saveHighScores(t, path("out.dat"));
+  EXPECT_EQ(readFile(path("out.dat")), kFile.substr(0, 35));
+
+  // Saving over an older file replaces it whole and keeps its access rights.
+  writeFile(path("old.dat"), std::string(50, 'x'));
+  chmod(path("old.dat").c_str(), 0640);
+  saveHighScores(t, path("old.dat"));
+  EXPECT_EQ(readFile(path("old.dat")), kFile.substr(0, 35));
+  struct stat st;
+  ASSERT_EQ(stat(path("old.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(listDir(dir_), (std::set<std::string>{"in.dat", "out.dat", "old.dat"}));
+}
+
+TEST_F(HighScoreTableTest, NewScoreGoesBelowEqualOnesAndPushesTheLastOut) {
+  const HighScoreTable firstDefault = makeTable({5000, 5000, 5000, 5000, 5000}, "KESTRUNESTUDIO!");
+  const HighScoreTable ladder = makeTable({9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE");
+  const HighScoreTable negative = makeTable({-5, -5, -5, -5, -5}, "AAABBBCCCDDDEEE");
+  struct Case {
+    const char* label;
+    HighScoreTable table;
+    int score;
+    bool qualifies;
+    int rank;
+    std::vector<int32_t> scores;
+    std::string names;
+  } cases[] = {
+      {"equal to every entry",
+       firstDefault,
+       5000,
+       false,
+       -1,
+       {5000, 5000, 5000, 5000, 5000},
+       "KESTRUNESTUDIO!"},
+      {"one more than every entry",
+       firstDefault,
+       5001,
+       true,
+       0,
+       {5001, 5000, 5000, 5000, 5000},
+       "   KESTRUNESTUD"},
+      {"equal to a middle entry",
+       ladder,
+       7000,
+       true,
+       3,
+       {9000, 8000, 7000, 7000, 6000},
+       "AAABBBCCC   DDD"},
+      {"beats only the last",
+       ladder,
+       5001,
+       true,
+       4,
+       {9000, 8000, 7000, 6000, 5001},
+       "AAABBBCCCDDD   "},
+      {"beats none", ladder, 0, false, -1, {9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE"},
+      {"negative, beats all", negative, -4, true, 0, {-4, -5, -5, -5, -5}, "   AAABBBCCCDDD"},
+      {"negative, beats none", negative, -5, false, -1, {-5, -5, -5, -5, -5}, "AAABBBCCCDDDEEE"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(isHighScore(c.table, c.score), c.qualifies);
+    EXPECT_EQ(insertScore(c.table, c.score), c.rank);
+    expectTable(c.table, c.scores, c.names);
+  }
+}
+
+TEST_F(HighScoreTableTest, FailedSaveLeavesNoFileBehind) {
+  const HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
+
+  // The folder of the target does not exist: nothing can be written.
+  saveHighScores(t, path("nowhere/hi.dat"));
+  EXPECT_FALSE(fs::exists(path("nowhere")));
+
+  // The target is a folder with something in it: the new file cannot take
+  // its place, and the folder and its content stay.
+  writeFile(path("hi.dat/keep"), "kept");
+  saveHighScores(t, path("hi.dat"));
+  EXPECT_TRUE(fs::is_directory(path("hi.dat")));
+  EXPECT_EQ(readFile(path("hi.dat/keep")), "kept");
+  EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
+}
+
+// The disk fills up half way through the new file: the previous table must
+// survive whole rather than as a cut file.
+TEST_F(HighScoreTableTest, WriteCutShortLeavesTheOldFileWhole) {
+  const std::string old = kFile.substr(0, 35);
+  writeFile(path(), old);
+
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit small = saved;
+  small.rlim_cur = 20;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(readFile(path()), old);
+  EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
+}
+
+}  // namespace
