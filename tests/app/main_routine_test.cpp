@@ -3,6 +3,9 @@
 #include "app/main_routine.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/images.h"
 #include "app/shell.h"
@@ -22,7 +25,8 @@ class MainRoutineTest : public ::testing::Test {
     headless::reset();
     headless::setTimeLimit(600);
   }
-  int run(const std::string& dataDir = bakedDataDir()) {
+  // Runs the game in a folder of its own, so its "hi.dat" is the test's.
+  int run(const std::string& dataDir = dataDirWithout({})) {
     ScopedWorkingDir cwd(dataDir);
     return runGizzwick(1);
   }
@@ -208,12 +212,37 @@ TEST_F(MainRoutineTest, DayClockReachesZeroAfterSixtySecondsAndRunsOnBelow) {
   EXPECT_EQ(below, -100);
 }
 
+TEST_F(MainRoutineTest, TheHighScoresAreReadAtStartAndWrittenAtExit) {
+  std::string dir = dataDirWithout({});
+  press(KEY_ESC, 2.0);
+  EXPECT_EQ(run(dir), 0);
+  std::ifstream file(dir + "/hi.dat", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 35u) << "a fresh run writes the default table";
+  EXPECT_EQ(bytes.substr(0, 7), std::string("\x88\x13\0\0KES", 7));
+  EXPECT_EQ(bytes.substr(28, 7), std::string("\x88\x13\0\0IO!", 7));
+
+  // What was read is what is written back.
+  std::string table = bytes;
+  table[0] = '\x01';
+  table[4] = ',';
+  writeFile(dir + "/hi.dat", table);
+  headless::reset();
+  press(KEY_ESC, 2.0);
+  EXPECT_EQ(run(dir), 0);
+  std::ifstream again(dir + "/hi.dat", std::ios::binary);
+  std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, table);
+}
+
 TEST_F(MainRoutineTest, AMissingFileIsReportedBeforeAnyGraphicsMode) {
-  EXPECT_EQ(run(dataDirWithout({"sprites/brisel/briselwin5.bmp", "bg/field.bmp"})), -1);
+  std::string dir = dataDirWithout({"sprites/brisel/briselwin5.bmp", "bg/field.bmp"});
+  EXPECT_EQ(run(dir), -1);
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0], "Error running Gizzwick: Error opening file: bg/field.bmp");
   EXPECT_TRUE(headless::frames().empty());
   EXPECT_FALSE(headless::graphicsModeSet());
+  EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat")) << "a failed start writes no table";
 }
 
 TEST_F(MainRoutineTest, AGraphicsModeFailureIsReported) {

@@ -122,6 +122,7 @@ case_grid_and_escape() {
   local code
   code=$(wait_exit "$game_pid" 10)
   [ "$code" = 0 ] || fail "Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
+  [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "the high scores were not saved at exit"
   [ -s "$work/sound.wav" ] && echo "sound device opened: $(stat -c %s "$work/sound.wav") bytes recorded"
   echo "PASS"
 }
