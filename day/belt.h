@@ -1,0 +1,41 @@
+// The conveyor belt along the bottom of the shop: nine toy slots riding left
+// to right in a ring, and the belt's own animated tiles.
+#pragma once
+
+#include <allegro.h>
+
+#include <memory>
+
+#include "day/toy.h"
+
+class SpriteBank;
+
+constexpr int kBeltSlots = 9;
+
+// The toys on the belt. Slot i rides right behind slot i + 1, and slot 8
+// right behind slot 0. A null slot is a gap left by a toy Brisel picked;
+// resetting a slot deletes its toy.
+extern std::unique_ptr<Toy> belt[kBeltSlots];
+// The belt tiles' animation phase, 0..15 (the belt frame image index).
+extern int belt_frame;
+
+// Start-up: a fresh random toy in every slot, 40 pixels apart from x 0. Slot
+// 8 starts at x 320, just off the screen, and comes round on the first step.
+void fillBelt();
+
+// One frame of belt movement for slots 0..8 in order. Toys ride one pixel a
+// frame, two from day 10 on; one that rides off the right edge comes back at
+// x -32 as a new random toy. A gap is refilled at x -32 once the toy ahead of
+// it is one spacing (40 pixels) on, so refilled toys keep the belt's spacing.
+// Every new or reused toy draws exactly one rand().
+void stepBelt(int dayNumber);
+
+// Advances the belt's animation phase (twice as fast from day 10 on) and
+// draws its 20 tiles across the bottom of `target`.
+void drawBelt(BITMAP* target, const SpriteBank& bank, int dayNumber);
+
+// Draws the toys of slots 0..8; gaps are skipped.
+void drawBeltToys(BITMAP* target, const SpriteBank& bank);
+
+// Deletes every toy on the belt (shutdown).
+void clearBelt();
