@@ -127,6 +127,28 @@ case_grid_and_escape() {
   echo "PASS"
 }
 
+# Without a sound device (this machine has no card, and no routing to a file
+# is set up) the game runs silent: no crash, nothing said.
+case_no_sound_device() {
+  start_x
+  mkdir -p "$work/home"
+  export HOME=$work/home
+  local run
+  run=$(make_run_dir)
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  local game_pid=$!
+  pids+=($game_pid)
+  # The empty screen is black too: the grid shows the game is up.
+  wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
+  wait_for_screen 10 all_black || fail "the main loop never showed its first frame"
+  press_key Escape
+  local code
+  code=$(wait_exit "$game_pid" 10)
+  [ "$code" = 0 ] || fail "expected exit code 0, got $code"
+  [ ! -s "$work/game.log" ] || fail "the game printed: $(cat "$work/game.log")"
+  echo "PASS"
+}
+
 case_missing_file() {
   local run
   run=$(make_run_dir)
