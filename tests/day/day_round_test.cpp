@@ -57,33 +57,36 @@ TEST_F(DayRoundTest, DayLabelsAreEightCharactersLong) {
 }
 
 TEST_F(DayRoundTest, TheOpeningIsDrawnWhereThePlayerLooks) {
-  std::vector<headless::Frame> shown;
-  headless::onPresent([&](const headless::Frame& f) {
-    if (shown.empty()) shown.push_back(f);
-  });
-  day_number = 100;
-  game_state->setEarnings(1234);
-  runFrames(1);
-  ASSERT_EQ(shown.size(), 1u);
-  // Compare with the font's own drawing of each text.
-  struct Text {
-    const char* text;
-    int x, y;
-    FontColour colour;
-  } texts[] = {{"Ready!", 136, 112, Yellow},
-               {"Day  100", 128, 120, Red},
-               {"EARNINGS", 0, 0, Yellow},
-               {"$1234", 0, 8, White}};
-  BITMAP* expected = create_bitmap(320, 240);
-  clear_bitmap(expected);
-  for (const Text& t : texts) bitmap_font->drawText(expected, t.text, t.x, t.y, t.colour);
-  draw_sprite(expected, life_sprite, 72, 0);
-  draw_sprite(expected, life_sprite, 80, 0);
-  int differences = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
-  EXPECT_EQ(differences, 0) << "the opening shows exactly these texts and two spare lives";
-  destroy_bitmap(expected);
+  struct Case {
+    int day;
+    const char* label;
+  } cases[] = {{1, "Day    1"}, {10, "Day   10"}, {100, "Day  100"}, {1000, "Day 1000"}};
+  for (const Case& c : cases) {
+    std::vector<headless::Frame> shown;
+    headless::onPresent([&](const headless::Frame& f) {
+      if (shown.empty()) shown.push_back(f);
+    });
+    day_intro_pending = true;
+    day_number = c.day;
+    game_state->setEarnings(1234);
+    runFrames(1);
+    ASSERT_EQ(shown.size(), 1u);
+    // The font's own drawing of each text, and two spare lives.
+    BITMAP* expected = create_bitmap(320, 240);
+    clear_bitmap(expected);
+    bitmap_font->drawText(expected, "Ready!", 136, 112, Yellow);
+    bitmap_font->drawText(expected, c.label, 128, 120, Red);
+    bitmap_font->drawText(expected, "EARNINGS", 0, 0, Yellow);
+    bitmap_font->drawText(expected, "$1234", 0, 8, White);
+    draw_sprite(expected, life_sprite, 72, 0);
+    draw_sprite(expected, life_sprite, 80, 0);
+    int differences = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x)
+        differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
+    EXPECT_EQ(differences, 0) << "day " << c.day;
+    destroy_bitmap(expected);
+  }
 }
 
 TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {

@@ -8,6 +8,7 @@
 #include "day/game_state.h"
 #include "day/lanes.h"
 #include "gfx/mouse.h"
+#include "gfx/sprite_bank.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/support/day_fixture.h"
@@ -231,6 +232,29 @@ TEST_F(ShopkeeperTest, TheLoseSequenceLasts150FramesAndCriesAt40) {
   EXPECT_EQ(game_state->lives(), 2);
   EXPECT_EQ(game_state->misses(), 0);
   EXPECT_EQ(game_state->loseTimer(), -1);
+}
+
+TEST_F(ShopkeeperTest, ADayEndingMidFlightLeavesNothingBehindToRead) {
+  placeToy(0, 3, 130);
+  placeCustomer(1, 0);
+  throwTo(1);
+  step();
+  ASSERT_GT(game_state->throwStep(), 0);
+  // What the set-up of the next day does: the customers and the toy go.
+  clearLanes();
+  game_state->discardHeldToy();
+  game_mouse->setSwingMode(false);
+  int step_before = game_state->throwStep();
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_EQ(game_state->throwStep(), step_before) << "nothing moves until the next opening";
+  EXPECT_EQ(game_state->earnings(), 0);
+  BITMAP* target = create_bitmap(320, 240);
+  game_state->drawDay(target, *sprite_bank);
+  destroy_bitmap(target);
+  // The next opening cancels the throw and play goes on.
+  day_intro_pending = true;
+  runFrames(1);
+  EXPECT_EQ(game_state->throwStep(), -1);
 }
 
 TEST_F(ShopkeeperTest, WalkingFollowsThePointer) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/data_files.h"
 #include "platform/headless.h"
@@ -14,9 +15,24 @@ namespace fs = std::filesystem;
 
 std::string bakedDataDir() { return GIZZWICK_DATA_DIR; }
 
+namespace {
+
+// The temporary folders made by this test run, removed when it ends.
+struct TempDirs {
+  std::vector<std::string> made;
+  ~TempDirs() {
+    std::error_code ignored;
+    for (const std::string& dir : made) fs::remove_all(dir, ignored);
+  }
+};
+TempDirs temp_dirs;
+
+}  // namespace
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "gizzwick-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  temp_dirs.made.push_back(pattern);
   return pattern;
 }
 
