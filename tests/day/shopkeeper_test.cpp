@@ -124,8 +124,13 @@ TEST_F(ShopkeeperTest, WhatEachCustomerPays) {
       {17, 5, 0, 0, 1, "sound/miss.wav"},     // nor a superhero for this girl
       {14, 6, 0, 0, 1, "sound/miss.wav"},
   };
+  bool first = true;
   for (const Case& c : cases) {
-    SetUp();  // a fresh shop for each case
+    if (!first) {  // a fresh shop for each case
+      TearDown();
+      SetUp();
+    }
+    first = false;
     placeToy(0, c.toyKind, 130);
     placeCustomer(2, c.customerKind);
     day_intro_pending = false;
@@ -136,9 +141,7 @@ TEST_F(ShopkeeperTest, WhatEachCustomerPays) {
     EXPECT_EQ(game_state->misses(), c.misses);
     EXPECT_EQ(lanes[2], nullptr) << "served or not, the customer goes";
     EXPECT_EQ(soundsPlayed().back(), c.sound);
-    TearDown();
   }
-  SetUp();
 }
 
 TEST_F(ShopkeeperTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
