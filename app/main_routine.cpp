@@ -19,6 +19,7 @@
 #include "gfx/sprite_bank.h"
 #include "platform/platform.h"
 #include "screens/high_score_table.h"
+#include "screens/title_sequence.h"
 
 namespace {
 
@@ -141,6 +142,9 @@ int runGizzwick(unsigned seed) {
   resetShellGlobals();
   resetGameGlobals();
   high_scores = HighScoreTable{};
+  titleClock = 0;
+  clickLatch = false;
+  belt_frame = 0;
   frame_tick = false;
   day_timer = 0;
   time_up = false;

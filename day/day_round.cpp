@@ -16,6 +16,7 @@
 #include "gfx/sprite_bank.h"
 #include "platform/platform.h"
 #include "screens/high_score_table.h"
+#include "screens/title_sequence.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void runGameOver() {
   if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
   loadTitleImages();
   releaseImage(shop_background);
+  titleClock = 0;  // the title starts again from its first frame
 }
 
 // The third miss costs a life: the counter empties, the customers go, and

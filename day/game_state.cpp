@@ -22,8 +22,7 @@ void GameState::startNewGame() {
   heldToy_.reset();
 }
 
-void GameState::addEarnings(int amount, SoundBank& sounds) {
-  earnings_ += amount;
+void GameState::applyExtraLifeRule(SoundBank& sounds) {
   if (earnings_ >= nextLifeAt_) {
     ++lives_;
     sounds.playExtraLife();

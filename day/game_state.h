@@ -56,10 +56,10 @@ class GameState {
   // back at (120, 160) with empty hands. walkDir stays as it was.
   void startNewGame();
 
-  // Adds to the earnings and applies the extra-life rule: reaching the next
-  // threshold gives a life, and the threshold moves $9000 on. Every addition
-  // to the earnings goes through here.
-  void addEarnings(int amount, SoundBank& sounds);
+  // The extra-life rule, applied after every addition to the earnings:
+  // reaching the next threshold gives a life, and the threshold moves $9000
+  // on. No single addition is that large, so one life at most.
+  void applyExtraLifeRule(SoundBank& sounds);
 
   // One frame of the day round for Brisel: the lose animation, walking after
   // the pointer and picking a toy, picking a customer, the swing that throws,

@@ -148,7 +148,8 @@ void GameState::flyToy(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, Soun
   throwStep_ = -1;
   target->setVisible(false);
   int price = target->isGirl() ? heldToy_->girlsPrice() : heldToy_->boysPrice();
-  addEarnings(target->isAnnoyingKid() ? 2 * price : price, sounds);
+  earnings_ += target->isAnnoyingKid() ? 2 * price : price;
+  applyExtraLifeRule(sounds);
   if (price != 0) {
     sounds.playScore();
     ++day_sales;

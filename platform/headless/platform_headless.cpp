@@ -104,12 +104,18 @@ void advanceTo(int64_t target) {
   checkLimit();
 }
 
+// A 64-bit hash of the picture, four pixels at a time: fast enough to take
+// of every frame of a long replay.
 uint64_t hashPixels(const std::vector<uint16_t>& pixels) {
   uint64_t h = 1469598103934665603ull;
-  for (uint16_t p : pixels) {
-    h = (h ^ (p & 0xff)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
+  size_t i = 0;
+  for (; i + 4 <= pixels.size(); i += 4) {
+    uint64_t word = uint64_t(pixels[i]) | uint64_t(pixels[i + 1]) << 16 |
+                    uint64_t(pixels[i + 2]) << 32 | uint64_t(pixels[i + 3]) << 48;
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
   }
+  for (; i < pixels.size(); ++i) h = (h ^ pixels[i]) * 0x100000001b3ull;
   return h;
 }
 

@@ -57,12 +57,6 @@ class MainRoutineTest : public ::testing::Test {
     return f.logicalPixel(8, 8) == 0 && f.logicalPixel(312, 232) == 0 &&
            f.logicalPixel(319, 239) == 0;
   }
-  static bool isBlack(const headless::Frame& f) {
-    for (int y = 0; y < 240; y += 3)
-      for (int x = 0; x < 320; x += 3)
-        if (f.logicalPixel(x, y) != 0) return false;
-    return true;
-  }
   // Keeps the pictures of the frames shown before `seconds`, which the
   // double would otherwise drop once newer frames come.
   static std::vector<headless::Frame>& keepFramesBefore(double seconds) {
@@ -99,7 +93,8 @@ TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
   EXPECT_NEAR(frames[1].seconds(), 1.5, 0.001);
   EXPECT_TRUE(isGrid(early[1]));
   EXPECT_TRUE(frames[1].vsynced);
-  EXPECT_TRUE(isBlack(early[2]));
+  EXPECT_FALSE(isGrid(early[2]));
+  EXPECT_EQ(early[2].logicalPixel(48, 7), 0);
 
   // One frame per tick of the 60 Hz timer.
   EXPECT_EQ(framesBetween(2.0, 4.0), 120);
@@ -190,26 +185,26 @@ TEST_F(MainRoutineTest, PausingABonusRoundLeavesTheClockRunning) {
   EXPECT_EQ(timerLater, timerAtPause - 200);
 }
 
-TEST_F(MainRoutineTest, DayClockReachesZeroAfterSixtySecondsAndRunsOnBelow) {
-  startDayAt(2.0, 1);
-  bool upBefore = true, upAt = false, upAgain = true;
-  int below = 0;
-  headless::at(61.95, [&] { upBefore = time_up; });
-  headless::at(62.05, [&] {
-    upAt = time_up && day_timer == 0;
-    time_up = false;
-  });
-  headless::at(63.05, [&] {
-    upAgain = time_up;
-    below = day_timer;
-    in_game = false;
-  });
-  press(KEY_ESC, 64.0);
-  EXPECT_EQ(run(), 0);
-  EXPECT_FALSE(upBefore);
-  EXPECT_TRUE(upAt);
-  EXPECT_FALSE(upAgain);
-  EXPECT_EQ(below, -100);
+TEST(DayClock, ReachesZeroAfterSixtySecondsOnceAndRunsOnBelow) {
+  headless::reset();
+  time_up = false;
+  day_timer = 6000;
+  platform::installInt(day_timer_callback, kDayPeriod);
+  headless::advance(59950);
+  EXPECT_FALSE(time_up);
+  EXPECT_EQ(day_timer, 10);
+  headless::advance(100);
+  EXPECT_TRUE(time_up);
+  EXPECT_EQ(day_timer, 0);
+  time_up = false;
+  headless::advance(1000);
+  EXPECT_FALSE(time_up) << "set once, at exactly zero";
+  EXPECT_EQ(day_timer, -100);
+  // The reset at the start of a day holds against the running clock.
+  day_timer = 6000;
+  headless::advance(100);
+  EXPECT_EQ(day_timer, 5990);
+  platform::removeInt(day_timer_callback);
 }
 
 TEST_F(MainRoutineTest, TheHighScoresAreReadAtStartAndWrittenAtExit) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real game in a real window: each case starts its own virtual X server,
 # runs the built game in a fresh run folder, drives it with xdotool and reads
-# the screen with ImageMagick. Usage: window_test.sh CASE GAME DATA_DIR PROBE
+# the screen with ImageMagick.
+# Usage: window_test.sh CASE GAME DATA_DIR PROBE SCREEN_CHECK
 set -uo pipefail
 
 case_name=$1
 game=$2
 data_dir=$3
 probe=$4
+screen_check=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/gizzwick-window-XXXXXX)
@@ -56,7 +58,16 @@ shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
 pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
 is_white() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }
 is_black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
-all_black() { [ "$(convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -format '%[fx:maxima]' info:)" = 0 ]; }
+
+# Whether the last screenshot shows a text (TEXT X Y COLOUR) or a picture
+# (FILE X Y) where the game draws them, in logical pixels.
+shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
+shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
+
+# Whether the last screenshot shows the title: its banner and its logo.
+title_shown() {
+  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
+}
 
 # Whether the last screenshot shows the start-up grid: white lines every 32
 # screen pixels (16 of the game's), two pixels thick, black between them.
@@ -114,9 +125,9 @@ case_grid_and_escape() {
 
   wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
   local grid_seen=$SECONDS
-  # The main loop's first present clears the grid away.
-  wait_for_screen 10 all_black || fail "the main loop never showed its first frame"
-  echo "grid shown, then the main loop's black frame after about $((SECONDS - grid_seen)) s"
+  # The main loop runs the title.
+  wait_for_screen 15 title_shown || fail "the main loop never showed the title"
+  echo "grid shown, then the title after about $((SECONDS - grid_seen)) s"
 
   press_key Escape
   local code
@@ -138,14 +149,52 @@ case_no_sound_device() {
   (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
   local game_pid=$!
   pids+=($game_pid)
-  # The empty screen is black too: the grid shows the game is up.
   wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
-  wait_for_screen 10 all_black || fail "the main loop never showed its first frame"
+  wait_for_screen 15 title_shown || fail "the main loop never showed the title"
   press_key Escape
   local code
   code=$(wait_exit "$game_pid" 10)
   [ "$code" = 0 ] || fail "expected exit code 0, got $code"
   [ ! -s "$work/game.log" ] || fail "the game printed: $(cat "$work/game.log")"
+  echo "PASS"
+}
+
+# The title, a click that starts day 1, Brisel walking after the pointer,
+# Escape back to the title, and a second Escape that quits and saves.
+case_title_to_day_and_back() {
+  start_x
+  route_sound_to_file
+  local run
+  run=$(make_run_dir)
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  local game_pid=$!
+  pids+=($game_pid)
+
+  wait_for_screen 15 title_shown || fail "the title's banner and logo never appeared"
+  cp "$work/shot.rgb" "$work/title.rgb"
+
+  xdotool mousemove 320 240 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  day_opening() { shows_text "Ready!" 136 112 yellow && shows_text "Day    1" 128 120 red; }
+  wait_for_screen 5 day_opening || fail "a click did not open day 1"
+
+  # The pointer at the right of the window: Brisel walks there and stops
+  # when it is 10 to 20 pixels past her left edge.
+  sleep 1.6
+  xdotool mousemove 600 400
+  brisel_at_280() { shows_image sprites/brisel/briselforward.bmp 280 160; }
+  wait_for_screen 5 brisel_at_280 || fail "Brisel did not walk after the pointer"
+
+  press_key Escape
+  wait_for_screen 10 title_shown || fail "Escape did not return to the title"
+  press_key Escape
+  local code
+  code=$(wait_exit "$game_pid" 10)
+  [ "$code" = 0 ] || fail "the second Escape should quit with 0, got $code"
+  [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "hi.dat was not written"
+  # A fresh run keeps the default table: five entries of $5000.
+  [ "$(od -An -tu4 -j0 -N4 "$run/hi.dat" | xargs)" = 5000 ] || fail "unexpected hi.dat"
   echo "PASS"
 }
 

@@ -1,0 +1,174 @@
+// A golden-master replay of a whole run of the game: the title, a click that
+// starts a game, days in the shop with their tallies, a bonus day, the lives
+// lost one by one, the game over, back to the title, and Escape. The real
+// main routine runs headless on the recorded input; a plain-text digest of
+// what happened is compared with the one checked in beside the recording.
+// GIZZWICK_UPDATE_REPLAYS=1 rewrites the expected digest.
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "app/main_routine.h"
+#include "app/timers.h"
+#include "day/belt.h"
+#include "day/customer.h"
+#include "day/game_globals.h"
+#include "day/game_state.h"
+#include "day/lanes.h"
+#include "gfx/mouse.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Input {
+  int frame, x, y, buttons, escape;
+};
+
+std::string replayPath(const std::string& name) {
+  return std::string(GIZZWICK_SOURCE_DIR) + "/tests/replays/" + name;
+}
+
+class GameReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    headless::setTimeLimit(3600);
+    headless::setKeptPictures(1);
+    dir_ = dataDirWithout({});
+  }
+
+  // Runs the game; `decide` is asked for the input after every frame shown.
+  std::string run(unsigned seed, const std::function<void(int frame, Input&)>& decide) {
+    std::ostringstream digest;
+    Input input{0, 0, 0, 0, 0};
+    int frame = 0, day = 0;
+    bool inGame = false;
+    size_t heard = 0;
+    headless::onPresent([&](const headless::Frame& f) {
+      ++frame;
+      if (frame % 600 == 0)
+        digest << "frame " << frame << " hash " << std::hex << f.hash << std::dec << "\n";
+      const auto& events = headless::soundEvents();
+      for (; heard < events.size(); ++heard)
+        if (events[heard].kind == headless::SoundEvent::Play)
+          digest << "frame " << frame << " sound " << events[heard].name << "\n";
+      if (in_game != inGame || (in_game && day_number != day)) {
+        inGame = in_game;
+        day = day_number;
+        digest << "frame " << frame << (in_game ? " day " + std::to_string(day) : " title")
+               << ": earnings " << game_state->earnings() << ", lives " << game_state->lives()
+               << ", misses " << game_state->misses() << "\n";
+      }
+      decide(frame, input);
+      headless::setMouse(input.x, input.y);
+      headless::setMouseButtons(input.buttons);
+      headless::setKey(KEY_ESC, input.escape);
+    });
+    int code;
+    {
+      ScopedWorkingDir cwd(dir_);
+      code = runGizzwick(seed);
+    }
+    digest << "exit " << code << " after " << frame << " frames\n";
+    std::ifstream file(dir_ + "/hi.dat", std::ios::binary);
+    digest << "hi.dat";
+    for (int c; (c = file.get()) != EOF;) digest << " " << std::hex << std::setw(2)
+                                                 << std::setfill('0') << c << std::dec;
+    digest << "\n";
+    return digest.str();
+  }
+
+  std::string dir_;
+};
+
+TEST_F(GameReplayTest, AWholeGame) {
+  std::ifstream in(replayPath("whole_game.replay"));
+  unsigned seed = 1;
+  std::vector<Input> inputs;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    if (line.rfind("seed ", 0) == 0) {
+      std::string word;
+      fields >> word >> seed;
+      continue;
+    }
+    Input input{};
+    fields >> input.frame >> input.x >> input.y >> input.buttons >> input.escape;
+    inputs.push_back(input);
+  }
+  ASSERT_FALSE(inputs.empty());
+  size_t next = 0;
+  std::string digest = run(seed, [&](int frame, Input& input) {
+    while (next < inputs.size() && inputs[next].frame <= frame) input = inputs[next++];
+  });
+  std::string expectedPath = replayPath("whole_game.expected");
+  if (std::getenv("GIZZWICK_UPDATE_REPLAYS")) std::ofstream(expectedPath) << digest;
+  std::ifstream expectedFile(expectedPath);
+  std::stringstream expected;
+  expected << expectedFile.rdbuf();
+  EXPECT_EQ(digest, expected.str()) << "the replay's digest changed; see the diff above";
+}
+
+// Records whole_game.replay with a simple player: it starts a game, sells
+// what it can for two days, then stops serving, so the customers leave and
+// the lives go; after the game over it watches the title a while and quits.
+// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='*RecordAWholeGame'.
+TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
+  const unsigned seed = 4242;
+  std::ofstream out(replayPath("whole_game.replay"));
+  out << "# A whole run: title, a game of two good days and then none, game over, quit.\n"
+      << "# seed, then: frame pointer-x pointer-y buttons escape (from that frame on)\n"
+      << "seed " << seed << "\n";
+  Input last{-1, -1, -1, -1, -1};
+  int gameOverAt = -1;
+  run(seed, [&](int frame, Input& input) {
+    Input want{frame, 160, 200, 0, 0};
+    if (!in_game) {
+      if (frame == 200) want.buttons = 1;  // start a game from the title
+      if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
+      if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
+    } else if (day_number <= 2 && game_state->loseTimer() < 0) {
+      Toy* held = game_state->heldToy();
+      want.x = game_state->x() + 15;
+      if (game_mouse->swingMode()) {
+        want.x = frame % 2 ? 300 : 20;
+        want.y = 120;
+      } else if (held && game_state->throwStep() < 0) {
+        for (const auto& c : lanes) {
+          if (!c) continue;
+          int price = c->isGirl() ? held->girlsPrice() : held->boysPrice();
+          if (price > 0) {
+            want.x = c->x() + 16;
+            want.y = 66;
+            want.buttons = frame % 2;
+            break;
+          }
+        }
+      } else if (!held) {
+        int best = -1;
+        for (int i = 0; i < kBeltSlots; ++i)
+          if (belt[i] && belt[i]->x() > 0 && belt[i]->x() < 280 &&
+              (best < 0 || std::abs(belt[i]->x() - game_state->x()) <
+                               std::abs(belt[best]->x() - game_state->x())))
+            best = i;
+        if (best >= 0) {
+          want.x = belt[best]->x() + 20;
+          want.buttons = 1;
+        }
+      }
+    }
+    if (want.x != last.x || want.y != last.y || want.buttons != last.buttons ||
+        want.escape != last.escape) {
+      out << frame << " " << want.x << " " << want.y << " " << want.buttons << " " << want.escape
+          << "\n";
+      last = want;
+    }
+    input = want;
+  });
+}
+
+}  // namespace
