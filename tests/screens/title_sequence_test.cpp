@@ -1,0 +1,581 @@
+// The title and attract sequence frame by frame: which page shows at each
+// boundary of the cycle, the typewriter banner, the blinking prompt, the
+// logo's slide, the one score sound per cycle, the high-score page with odd
+// scores and names, and the click that starts a game.
+#include "screens/title_sequence.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/images.h"
+#include "app/shell.h"
+#include "app/timers.h"
+#include "audio/sound_bank.h"
+#include "day/customer.h"
+#include "day/game_globals.h"
+#include "day/game_state.h"
+#include "day/lanes.h"
+#include "gfx/bitmap_font.h"
+#include "gfx/mouse.h"
+#include "gfx/sprite_bank.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "screens/high_score_table.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A memory picture of the logical screen, black, freed at the end of scope.
+struct Picture {
+  Picture() : bitmap(create_bitmap(320, 240)) { clear_bitmap(bitmap); }
+  ~Picture() { destroy_bitmap(bitmap); }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  BITMAP* bitmap;
+};
+
+const HighScoreTable kOrdinaryScores = {
+    {9000, 7500, 5000, 2500, 100},
+    {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O'}};
+
+// The title with the game's real objects built from the baked data, as they
+// stand between games: the title's pictures loaded, no game running.
+class TitleTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
+    platform::installSound();
+    resetShellGlobals();
+    resetGameGlobals();
+    back_buffer = create_bitmap(320, 240);
+    clear_bitmap(back_buffer);
+    loadTitleImages();
+    bitmap_font = new BitmapFont();
+    sprite_bank = new SpriteBank();
+    sprite_bank->loadBriselFrames();
+    sprite_bank->loadCustomers();
+    game_mouse = new Mouse();
+    game_mouse->init(320, 240);
+    platform::setMouseRange(0, 0, 319, 239);
+    game_mouse->setSwingMode(false);
+    sound_bank = new SoundBank();
+    game_state = new GameState();
+    high_scores = kOrdinaryScores;
+    titleClock = 0;
+    clickLatch = false;
+    headless::setMouse(40, 40);
+    headless::setMouseButtons(0);
+  }
+
+  void TearDown() override {
+    clearLanes();
+    delete game_state;
+    game_state = nullptr;
+    delete sound_bank;
+    sound_bank = nullptr;
+    delete game_mouse;
+    game_mouse = nullptr;
+    delete sprite_bank;
+    sprite_bank = nullptr;
+    delete bitmap_font;
+    bitmap_font = nullptr;
+    for (BITMAP** image : {&logo, &title_background, &shop_background, &back_buffer})
+      releaseImage(*image);
+    high_scores = HighScoreTable{};
+    titleClock = 0;
+    clickLatch = false;
+    cwd_.reset();
+    HeadlessTest::TearDown();
+  }
+
+  // One title frame from a black back buffer, as the main loop gives it.
+  void runFrame() {
+    clear_bitmap(back_buffer);
+    title_.runFrame(back_buffer);
+  }
+  // The frame for t, reached from the frame before it with the button up.
+  void showFrame(int t) {
+    titleClock = t == 0 ? 1700 : t - 1;
+    headless::setMouseButtons(0);
+    runFrame();
+    ASSERT_EQ(titleClock, t);
+  }
+
+  // Pixels of the back buffer that differ from `expected`, in rows y0..y1.
+  static int differences(BITMAP* expected, int y0 = 0, int y1 = 239) {
+    int count = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = 0; x < 320; ++x)
+        count += getpixel(back_buffer, x, y) != getpixel(expected, x, y);
+    return count;
+  }
+  // Whether every pixel the font draws for `text` at (x, y) is in the back
+  // buffer.
+  static bool shows(const std::string& text, int x, int y, FontColour colour) {
+    Picture expected;
+    clear_to_color(expected.bitmap, bitmap_mask_color(expected.bitmap));
+    bitmap_font->drawText(expected.bitmap, text, x, y, colour);
+    for (int py = y; py < y + 8; ++py)
+      for (int px = x; px < x + 8 * int(text.size()) && px < 320; ++px) {
+        int want = getpixel(expected.bitmap, px, py);
+        if (want != bitmap_mask_color(expected.bitmap) && getpixel(back_buffer, px, py) != want)
+          return false;
+      }
+    return true;
+  }
+  // Whether every opaque pixel of `image` that falls on the screen is in the
+  // back buffer at (x, y).
+  static bool imageAt(BITMAP* image, int x, int y) {
+    for (int dy = 0; dy < image->h; ++dy)
+      for (int dx = 0; dx < image->w; ++dx) {
+        int c = getpixel(image, dx, dy);
+        if (c == bitmap_mask_color(image)) continue;
+        if (x + dx < 0 || x + dx >= 320 || y + dy < 0 || y + dy >= 240) continue;
+        if (getpixel(back_buffer, x + dx, y + dy) != c) return false;
+      }
+    return true;
+  }
+  int scoreSounds() const {
+    int count = 0;
+    for (const auto& e : headless::soundEvents())
+      count += e.kind == headless::SoundEvent::Play && e.name == "sound/score.wav";
+    return count;
+  }
+
+  TitleSequence title_;
+
+ private:
+  std::unique_ptr<ScopedWorkingDir> cwd_;
+};
+
+void text(BITMAP* b, const std::string& s, int x, int y, FontColour c) {
+  bitmap_font->drawText(b, s, x, y, c);
+}
+
+void background(BITMAP* b, int x) {
+  draw_sprite(b, title_background, x - 320, 0);
+  draw_sprite(b, title_background, x, 0);
+}
+
+void howToPlayPage(BITMAP* b) {
+  text(b, "Throw toys to the customers.", 48, 8, Blue);
+  draw_sprite(b, sprite_bank->customerImage(0), 112, 24);
+  draw_sprite(b, sprite_bank->customerImage(2), 176, 24);
+  text(b, "Make sure you serve them quickly", 32, 64, Blue);
+  text(b, "for they will get angry and leave!", 16, 72, Blue);
+  text(b, "You will need to match the right", 32, 88, Red);
+  text(b, "gender to the toy you pick.", 52, 96, Red);
+  text(b, "Beware of the annoying kid!", 52, 112, Red);
+  text(b, "He will make your clients", 44, 120, Yellow);
+  text(b, "upset but he will pay double", 32, 128, Yellow);
+  text(b, "for your toys!", 104, 136, Yellow);
+  draw_sprite(b, sprite_bank->customerImage(6), 144, 144);
+}
+
+void creditsPage(BITMAP* b) {
+  text(b, "Controls", 8, 8, Red);
+  text(b, "Use the mouse cursor to move", 16, 16, Blue);
+  text(b, "Brisel around. Select toys and", 16, 24, Blue);
+  text(b, "customers with the left mouse button.", 16, 32, Blue);
+  text(b, "Throw by swinging the mouse! P Pauses.", 16, 40, Blue);
+  text(b, "Created Directed and Programmed by", 8, 56, Red);
+  text(b, kCreditedLines[0], 16, 64, Blue);
+  text(b, "Characters and Graphics by", 8, 80, Red);
+  text(b, kCreditedLines[1], 16, 88, Blue);
+  text(b, "Backgrounds by", 8, 104, Red);
+  text(b, kCreditedLines[2], 16, 112, Blue);
+  text(b, "Music by", 8, 128, Red);
+  text(b, kCreditedLines[3], 16, 136, Blue);
+  text(b, "SFX by", 8, 152, Red);
+  text(b, kCreditedLines[4], 16, 160, Blue);
+  text(b, "Special Thanks to", 8, 176, Red);
+  text(b, kCreditedLines[5], 16, 184, Blue);
+  text(b, "Developed by Kestrune", 8, 200, Red);
+  text(b, "Released by Orvantis", 8, 208, Blue);
+  text(b, "Version Information", 8, 224, Red);
+  text(b, "V1.2 VCPP Win32", 16, 232, Blue);
+}
+
+// The high-score page around its table, for kOrdinaryScores.
+void highScoresFrame(BITMAP* b) {
+  text(b, "High  Scores", 112, 16, Red);
+  text(b, "------------", 112, 32, Red);
+  text(b, "Bonus at $7000", 104, 200, Blue);
+  text(b, "and then every $9000", 80, 208, Blue);
+}
+void ordinaryScores(BITMAP* b) {
+  const char* scores[] = {"$9000", "$7500", "$5000", "$2500", "$100"};
+  const char* names[] = {"ABC", "DEF", "GHI", "JKL", "MNO"};
+  for (int i = 0; i < 5; ++i) {
+    text(b, scores[i], 88, 56 + 24 * i, Yellow);
+    text(b, names[i], 208, 56 + 24 * i, Yellow);
+  }
+}
+
+TEST_F(TitleTest, EachBoundaryOfTheCycleShowsItsPage) {
+  struct Case {
+    int t;
+    const char* page;
+    void (*draw)(BITMAP*);
+  } cases[] = {
+      {0, "banner, first letter",
+       [](BITMAP* b) {
+         text(b, "O", 74, 32, White);
+         text(b, "Click to play!", 104, 112, Red);
+       }},
+      {699, "banner, last frame",
+       [](BITMAP* b) {
+         background(b, 59);
+         text(b, kMakersNotice, 76, 172, Blue);
+         text(b, "Published by Orvantis", 64, 180, Yellow);
+         text(b, "Orvantis Presents", 74, 32, Red);
+         draw_sprite(b, logo, 85, 44);
+         draw_sprite(b, sprite_bank->briselFrame(26), 144, 188);
+       }},
+      {700, "how to play, prompt hidden",
+       [](BITMAP* b) {
+         background(b, 60);
+         howToPlayPage(b);
+       }},
+      {1099, "how to play, prompt shown",
+       [](BITMAP* b) {
+         background(b, 139);
+         howToPlayPage(b);
+         text(b, "Click to play!", 104, 196, Red);
+       }},
+      {1100, "credits",
+       [](BITMAP* b) {
+         background(b, 140);
+         creditsPage(b);
+       }},
+      {1399, "credits, last frame",
+       [](BITMAP* b) {
+         background(b, 119);
+         creditsPage(b);
+       }},
+      {1400, "high scores",
+       [](BITMAP* b) {
+         background(b, 120);
+         highScoresFrame(b);
+         ordinaryScores(b);
+       }},
+      {1699, "high scores, last frame",
+       [](BITMAP* b) {
+         background(b, 99);
+         highScoresFrame(b);
+         ordinaryScores(b);
+       }},
+      {1700, "background alone", [](BITMAP* b) { background(b, 100); }},
+  };
+  for (const Case& c : cases) {
+    showFrame(c.t);
+    Picture expected;
+    c.draw(expected.bitmap);
+    EXPECT_EQ(differences(expected.bitmap), 0) << "t " << c.t << ": " << c.page;
+  }
+}
+
+TEST_F(TitleTest, AfterTheBackgroundAloneTheCycleStartsAgainInTheDark) {
+  showFrame(1700);
+  runFrame();
+  EXPECT_EQ(titleClock, 0);
+  Picture expected;
+  text(expected.bitmap, "O", 74, 32, White);
+  text(expected.bitmap, "Click to play!", 104, 112, Red);
+  EXPECT_EQ(differences(expected.bitmap), 0);
+  runFrame();
+  EXPECT_EQ(titleClock, 1);
+}
+
+TEST_F(TitleTest, TheBannerTypesOneLetterEveryFiveFrames) {
+  struct Case {
+    int t;
+    const char* shown;
+    FontColour colour;
+  } cases[] = {
+      {0, "O", White},
+      {4, "O", White},
+      {5, "Or", White},
+      {35, "Orvantis", White},
+      {39, "Orvantis", White},
+      {40, "Orvantis P", White},
+      {74, "Orvantis Present", White},
+      {75, "Orvantis Presents", White},
+      {249, "Orvantis Presents", White},
+      {250, "Orvantis Presents", Red},
+  };
+  for (const Case& c : cases) {
+    showFrame(c.t);
+    Picture expected;
+    if (c.t >= 250) background(expected.bitmap, c.t % 320);
+    text(expected.bitmap, c.shown, 74, 32, c.colour);
+    EXPECT_EQ(differences(expected.bitmap, 32, 39), 0) << "t " << c.t;
+  }
+}
+
+// A space typed on a frame of its own would hold the banner still for ten
+// frames; the letters must keep coming every five.
+TEST_F(TitleTest, TheBannerChangesOnEveryFifthFrameAndOnNoOther) {
+  Picture before;
+  for (int t = 0; t < 90; ++t) {
+    showFrame(t);
+    int changed = t == 0 ? 1 : differences(before.bitmap, 32, 39);
+    bool expectChange = t % 5 == 0 && t <= 75;
+    EXPECT_EQ(changed != 0, expectChange) << "t " << t;
+    blit(back_buffer, before.bitmap, 0, 0, 0, 0, 320, 240);
+  }
+}
+
+TEST_F(TitleTest, ClickToPlayBlinksOnlyOnTheFirstTwoPages) {
+  struct Case {
+    int t;
+    int y;  // where it shows, or 0 when it shows nowhere
+  } cases[] = {
+      {1, 112},  {19, 112}, {20, 0},   {39, 0},   {40, 112},  {219, 112}, {220, 0}, {224, 0},
+      {240, 0},  {280, 0},  {680, 0},  {700, 0},  {720, 196}, {739, 196}, {740, 0}, {1080, 196},
+      {1120, 0}, {1160, 0}, {1360, 0}, {1400, 0}, {1440, 0},  {1680, 0},
+  };
+  for (const Case& c : cases) {
+    showFrame(c.t);
+    for (int y : {112, 196})
+      EXPECT_EQ(shows("Click to play!", 104, y, Red), y == c.y) << "t " << c.t << ", y " << y;
+  }
+}
+
+TEST_F(TitleTest, TheLogoSlidesDownAndLands) {
+  struct Case {
+    int t, y;
+  } cases[] = {{180, -46}, {200, -6}, {223, 40}, {224, 42}, {225, 44}, {400, 44}, {699, 44}};
+  for (const Case& c : cases) {
+    showFrame(c.t);
+    EXPECT_TRUE(imageAt(logo, 85, c.y)) << "t " << c.t;
+    EXPECT_FALSE(imageAt(logo, 85, c.y - 2)) << "t " << c.t;
+    EXPECT_FALSE(imageAt(logo, 85, c.y + 2)) << "t " << c.t;
+  }
+  // Before frame 90 the banner and the prompt are alone on black.
+  showFrame(89);
+  Picture expected;
+  text(expected.bitmap, "Orvantis Presents", 74, 32, White);
+  text(expected.bitmap, "Click to play!", 104, 112, Red);
+  EXPECT_EQ(differences(expected.bitmap), 0);
+}
+
+// The game's logo is still above the screen when its slide begins; a logo as
+// tall as the screen shows where the slide starts.
+TEST_F(TitleTest, TheSlideStartsAtFrame90FromHighAboveTheScreen) {
+  releaseImage(logo);
+  logo = create_bitmap(150, 240);
+  const int green = makecol(0, 255, 0);
+  clear_to_color(logo, green);
+  auto greenPixels = [&] {
+    int count = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) count += getpixel(back_buffer, x, y) == green;
+    return count;
+  };
+  showFrame(89);
+  EXPECT_EQ(greenPixels(), 0);
+  showFrame(90);
+  EXPECT_EQ(greenPixels(), 150 * 14) << "the logo's last 14 rows, at y -226";
+  EXPECT_TRUE(imageAt(logo, 85, -226));
+}
+
+TEST_F(TitleTest, BriselCelebratesOnceTheLogoHasLanded) {
+  struct Case {
+    int t, frame;
+  } cases[] = {{225, 22}, {229, 22}, {230, 23}, {235, 24},
+               {240, 25}, {244, 25}, {245, 26}, {699, 26}};
+  for (const Case& c : cases) {
+    showFrame(c.t);
+    EXPECT_TRUE(imageAt(sprite_bank->briselFrame(c.frame), 144, 188)) << "t " << c.t;
+  }
+}
+
+TEST_F(TitleTest, TheScoreSoundsOncePerCycleWhenTheLogoLands) {
+  std::vector<int> heardAt;
+  for (int frame = 0; frame < 2 * 1701; ++frame) {
+    int before = scoreSounds();
+    runFrame();
+    if (scoreSounds() != before) heardAt.push_back(titleClock);
+  }
+  EXPECT_EQ(heardAt, (std::vector<int>{225, 225}));
+}
+
+TEST_F(TitleTest, APressBeforeTheLogoLandsStartsTheGameWithoutTheScoreSound) {
+  for (int frame = 0; frame < 100; ++frame) runFrame();
+  headless::setMouseButtons(1);
+  runFrame();
+  ASSERT_TRUE(in_game);
+  EXPECT_EQ(scoreSounds(), 0);
+}
+
+TEST_F(TitleTest, HighScoresShowNegativeScoresAndNamesByteForByte) {
+  HighScoreTable table = {{12345, 0, -250, -7, INT_MIN}, {}};
+  // A comma, a zero byte and a line feed have no glyph: each is a gap in its
+  // column, and nothing after it moves or goes missing.
+  std::memcpy(table.names,
+              "A,C"
+              "K\0S"
+              "X\nY"
+              "\xA9!?"
+              "a.z",
+              15);
+  high_scores = table;
+  showFrame(1400);
+  Picture expected;
+  background(expected.bitmap, 120);
+  highScoresFrame(expected.bitmap);
+  text(expected.bitmap, "$12345", 88, 56, Yellow);
+  text(expected.bitmap, "$0", 88, 80, Yellow);
+  text(expected.bitmap, "$-250", 88, 104, Yellow);
+  text(expected.bitmap, "$-7", 88, 128, Yellow);
+  text(expected.bitmap, "$-2147483648", 88, 152, Yellow);
+  text(expected.bitmap, "A", 208, 56, Yellow);
+  text(expected.bitmap, "C", 224, 56, Yellow);
+  text(expected.bitmap, "K", 208, 80, Yellow);
+  text(expected.bitmap, "S", 224, 80, Yellow);
+  text(expected.bitmap, "X", 208, 104, Yellow);
+  text(expected.bitmap, "Y", 224, 104, Yellow);
+  text(expected.bitmap, "\xA9!?", 208, 128, Yellow);
+  text(expected.bitmap, "a.z", 208, 152, Yellow);
+  EXPECT_EQ(differences(expected.bitmap), 0);
+}
+
+TEST_F(TitleTest, OurCreditsUseOnlyBytesTheFontDrawsAndFitTheScreen) {
+  struct Line {
+    const char* text;
+    size_t longest;
+  };
+  std::vector<Line> lines = {{kMakersNotice, 30}};
+  for (const char* credited : kCreditedLines) lines.push_back({credited, 38});
+  for (const Line& line : lines) {
+    std::string s = line.text;
+    EXPECT_FALSE(s.empty());
+    EXPECT_LE(s.size(), line.longest) << s;
+    for (unsigned char c : s) EXPECT_GE(BitmapFont::glyphOf(c), 0) << s << ": byte " << int(c);
+  }
+}
+
+// Everything a new game needs differs from how the last game left it, so
+// that each effect of the press shows.
+void leaveALastGameBehind() {
+  in_game = false;
+  day_intro_pending = false;
+  day_number = 9;
+  day_timer = -350;
+  time_up = true;
+  day_sales = 7;
+  game_state->setLives(0);
+  game_state->setEarnings(23456);
+  game_state->setNextLifeAt(25000);
+  game_state->setMisses(2);
+  game_state->setPosition(10, 20);
+  game_state->startLoseSequence();
+  for (int lane : {1, 3}) {
+    lanes[lane] = std::make_unique<Customer>();
+    lanes[lane]->setLane(lane);
+  }
+  game_mouse->setSwingMode(true);
+  platform::positionMouse(7, 9);
+  headless::setMouse(30, 200);
+}
+
+TEST_F(TitleTest, APressStartsANewGameAndDrawsNothing) {
+  struct Case {
+    int clock;
+    bool shopLeftLoaded;
+  } cases[] = {{0, false}, {224, true}, {1700, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("title clock " + std::to_string(c.clock));
+    loadTitleImages();
+    leaveALastGameBehind();
+    if (c.shopLeftLoaded) shop_background = loadImage("bg/toystore.bmp");
+    titleClock = c.clock;
+    clickLatch = false;
+    size_t soundsBefore = headless::soundEvents().size();
+    const int sentinel = makecol(12, 34, 56);
+    clear_to_color(back_buffer, sentinel);
+
+    headless::setMouseButtons(1);
+    title_.runFrame(back_buffer);
+
+    int drawn = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) drawn += getpixel(back_buffer, x, y) != sentinel;
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(headless::soundEvents().size(), soundsBefore);
+    EXPECT_TRUE(clickLatch);
+    EXPECT_TRUE(in_game);
+    EXPECT_TRUE(day_intro_pending);
+    EXPECT_EQ(titleClock, 0);
+    EXPECT_EQ(day_number, 1);
+    EXPECT_EQ(day_timer, 6000);
+    EXPECT_FALSE(time_up);
+    EXPECT_EQ(day_sales, 0);
+    for (const auto& lane : lanes) EXPECT_EQ(lane, nullptr);
+    EXPECT_EQ(logo, nullptr);
+    EXPECT_EQ(title_background, nullptr);
+    ASSERT_NE(shop_background, nullptr);
+    EXPECT_EQ(shop_background->w, 320);
+    EXPECT_EQ(shop_background->h, 240);
+    EXPECT_FALSE(game_mouse->swingMode());
+    EXPECT_EQ(headless::lastPositionedX(), 160);
+    EXPECT_EQ(headless::lastPositionedY(), 120);
+    EXPECT_EQ(game_state->lives(), 3);
+    EXPECT_EQ(game_state->earnings(), 0);
+    EXPECT_EQ(game_state->nextLifeAt(), 7000);
+    EXPECT_EQ(game_state->misses(), 0);
+    EXPECT_EQ(game_state->x(), 120);
+    EXPECT_EQ(game_state->y(), 160);
+    EXPECT_EQ(game_state->loseTimer(), -1);
+    EXPECT_EQ(game_state->throwStep(), -1);
+    EXPECT_EQ(game_state->targetLane(), -1);
+    EXPECT_EQ(game_state->heldToy(), nullptr);
+    releaseImage(shop_background);
+  }
+}
+
+TEST_F(TitleTest, AHeldButtonStartsNothingUntilReleasedAndPressedAgain) {
+  // The press that ended the name entry is still held.
+  clickLatch = true;
+  headless::setMouseButtons(1);
+  for (int t = 1; t <= 3; ++t) {
+    runFrame();
+    EXPECT_FALSE(in_game);
+    EXPECT_EQ(titleClock, t);
+    EXPECT_TRUE(shows("O", 74, 32, White)) << "the title goes on drawing";
+  }
+  headless::setMouseButtons(0);
+  runFrame();
+  EXPECT_FALSE(clickLatch);
+  EXPECT_FALSE(in_game);
+  EXPECT_EQ(titleClock, 4);
+  headless::setMouseButtons(1);
+  runFrame();
+  EXPECT_TRUE(in_game);
+
+  // Back on the title with the same press still held: no second game.
+  in_game = false;
+  loadTitleImages();
+  runFrame();
+  EXPECT_FALSE(in_game);
+  EXPECT_EQ(titleClock, 1);
+}
+
+TEST_F(TitleTest, OnlyTheLeftButtonStartsAGame) {
+  for (int buttons : {2, 4, 6}) {
+    headless::setMouseButtons(buttons);
+    runFrame();
+    EXPECT_FALSE(in_game) << "buttons " << buttons;
+    EXPECT_FALSE(clickLatch) << "buttons " << buttons;
+  }
+  headless::setMouseButtons(3);
+  runFrame();
+  EXPECT_TRUE(in_game);
+}
+
+}  // namespace
