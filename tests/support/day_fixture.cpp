@@ -75,8 +75,9 @@ void DayFixture::TearDown() {
   sprite_bank = nullptr;
   delete bitmap_font;
   bitmap_font = nullptr;
-  for (BITMAP** image : {&cursor_sprite, &fail_sprite, &life_sprite, &shop_background, &logo,
-                         &title_background, &stretch_buffer, &back_buffer})
+  for (BITMAP** image :
+       {&cursor_sprite, &fail_sprite, &life_sprite, &shop_background, &field_background, &logo,
+        &title_background, &stretch_buffer, &back_buffer})
     releaseImage(*image);
   cwd_.reset();
   HeadlessTest::TearDown();
