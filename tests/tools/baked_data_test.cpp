@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,57 @@ TEST(BakedData, SoundsAreAudible16BitPcmWithHeadroom) {
   }
 }
 
+// A tune as libmpg123 gives it back, with its Info frame honoured.
+struct Decoded {
+  bool ok = false;
+  std::string problem;
+  long rate = 0;
+  int channels = 0;
+  int frames = 0;  // MPEG frames
+  mpg123_frameinfo info{};
+  std::vector<std::int16_t> samples;  // interleaved
+  std::size_t length() const { return channels ? samples.size() / channels : 0; }
+};
+
+Decoded decodeMp3(const std::string& relative) {
+  Decoded out;
+  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+  if (!mh) {
+    out.problem = "mpg123_new failed";
+    return out;
+  }
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+  if (mpg123_open(mh, (kRun + "/" + relative).c_str()) != MPG123_OK) {
+    out.problem = "cannot open";
+    mpg123_delete(mh);
+    return out;
+  }
+  int encoding = 0, result = 0;
+  do {
+    off_t number = 0;
+    unsigned char* audio = nullptr;
+    size_t bytes = 0;
+    result = mpg123_decode_frame(mh, &number, &audio, &bytes);
+    if (result == MPG123_NEW_FORMAT) {
+      mpg123_getformat(mh, &out.rate, &out.channels, &encoding);
+      mpg123_info(mh, &out.info);
+    }
+    if (result == MPG123_OK) {
+      ++out.frames;
+      for (size_t i = 0; i + 1 < bytes; i += 2) {
+        std::int16_t s;
+        std::memcpy(&s, audio + i, 2);
+        out.samples.push_back(s);
+      }
+    }
+  } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
+  out.ok = result == MPG123_DONE && encoding == MPG123_ENC_SIGNED_16;
+  if (!out.ok) out.problem = mpg123_strerror(mh);
+  mpg123_close(mh);
+  mpg123_delete(mh);
+  return out;
+}
+
 TEST(BakedData, MusicDecodesAsMpeg1LayerIIIAt44100) {
   // The game's stream takes a twentieth of the file as its buffer, counted in
   // decoded frames (1152 stereo 16-bit samples); under 20 of those it stays silent.
@@ -258,41 +311,307 @@ TEST(BakedData, MusicDecodesAsMpeg1LayerIIIAt44100) {
   for (const auto& path : pathsEndingIn(".mp3")) {
     SCOPED_TRACE(path);
     EXPECT_GE(fs::file_size(kRun + "/" + path), shortest);
-    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-    ASSERT_NE(mh, nullptr);
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    ASSERT_EQ(mpg123_open(mh, (kRun + "/" + path).c_str()), MPG123_OK);
-    int frames = 0, peak = 0, result = 0;
-    long rate = 0;
-    int channels = 0, encoding = 0;
-    mpg123_frameinfo info{};
-    do {
-      off_t number = 0;
-      unsigned char* audio = nullptr;
-      size_t bytes = 0;
-      result = mpg123_decode_frame(mh, &number, &audio, &bytes);
-      if (result == MPG123_NEW_FORMAT) {
-        mpg123_getformat(mh, &rate, &channels, &encoding);
-        mpg123_info(mh, &info);
-      }
-      if (result == MPG123_OK) {
-        ++frames;
-        for (size_t i = 0; i + 1 < bytes; i += 2) {
-          std::int16_t s;
-          std::memcpy(&s, audio + i, 2);
-          peak = std::max(peak, std::abs(static_cast<int>(s)));
-        }
-      }
-    } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
-    EXPECT_EQ(result, MPG123_DONE) << mpg123_strerror(mh);
-    mpg123_close(mh);
-    mpg123_delete(mh);
-    EXPECT_EQ(info.version, MPG123_1_0);
-    EXPECT_EQ(info.layer, 3);
-    EXPECT_EQ(rate, 44100);
-    EXPECT_GE(frames, 20);
+    const Decoded tune = decodeMp3(path);
+    ASSERT_TRUE(tune.ok) << tune.problem;
+    EXPECT_EQ(tune.info.version, MPG123_1_0);
+    EXPECT_EQ(tune.info.layer, 3);
+    EXPECT_EQ(tune.rate, 44100);
+    EXPECT_EQ(tune.channels, 2);
+    EXPECT_GE(tune.frames, 20);
+    int peak = 0;
+    for (auto s : tune.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 1000) << "decodes to silence";
   }
+}
+
+// The beats a score asks for, read from its "tempo" and "length" lines.
+double scoreSeconds(const std::string& score) {
+  std::ifstream in(std::string(GIZZWICK_ASSETS_DIR) + "/" + score);
+  std::string word, line;
+  double tempo = 0, beats = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    words >> word;
+    if (word == "tempo") words >> tempo;
+    if (word == "length") words >> beats;  // whole beats in every score
+  }
+  return tempo > 0 ? beats * 60.0 / tempo : 0.0;
+}
+
+struct Tune {
+  const char* path;
+  const char* score;
+  double minSeconds, maxSeconds;
+  bool loops;
+};
+const Tune kTunes[] = {
+    {"music/mainlevel.mp3", "music/mainlevel.txt", 45.0, 120.0, true},
+    {"music/bonusround.mp3", "music/bonusround.txt", 10.0, 60.0, true},
+    {"music/highscore.mp3", "music/highscore.txt", 8.0, 60.0, true},
+    // The game cuts this one at seven seconds; it has to have ended by then.
+    {"music/gameover.mp3", "music/gameover.txt", 3.0, 6.0, false},
+};
+
+TEST(BakedData, EveryTuneIsListed) {
+  std::set<std::string> listed;
+  for (const Tune& t : kTunes) listed.insert(t.path);
+  const auto mp3s = pathsEndingIn(".mp3");
+  EXPECT_EQ(listed, std::set<std::string>(mp3s.begin(), mp3s.end()));
+}
+
+TEST(BakedData, TunesDecodeToTheirScoredLength) {
+  for (const Tune& t : kTunes) {
+    SCOPED_TRACE(t.path);
+    const double seconds = scoreSeconds(t.score);
+    ASSERT_GT(seconds, 0) << t.score << " gives no tempo and length";
+    EXPECT_GE(seconds, t.minSeconds);
+    EXPECT_LE(seconds, t.maxSeconds);
+    const Decoded tune = decodeMp3(t.path);
+    ASSERT_TRUE(tune.ok) << tune.problem;
+    // Exactly, to the sample: any encoder delay or padding left in would be a
+    // gap at every turn of a loop.
+    EXPECT_EQ(tune.length(), static_cast<std::size_t>(std::lround(seconds * 44100)));
+  }
+}
+
+TEST(BakedData, LoopsJoinWithoutAClickOrAGap) {
+  for (const Tune& t : kTunes) {
+    if (!t.loops) continue;
+    SCOPED_TRACE(t.path);
+    const Decoded tune = decodeMp3(t.path);
+    ASSERT_TRUE(tune.ok) << tune.problem;
+    const std::size_t n = tune.length();
+    ASSERT_GT(n, 44100u);
+    for (int c = 0; c < 2; ++c) {
+      auto at = [&](std::size_t i) { return static_cast<int>(tune.samples[2 * i + c]); };
+      std::vector<int> steps;
+      for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(at(i) - at(i - 1)));
+      // The jump from the last sample back to the first is no bigger than the
+      // usual step: well inside the track's own steps, not just its wildest.
+      std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+      const int usual = steps[steps.size() * 99 / 100];
+      EXPECT_LE(std::abs(at(0) - at(n - 1)), usual) << "channel " << c;
+      // Music plays right up to the seam on both sides: 30 ms of silence
+      // at either end would be heard as a hiccup every time round.
+      const std::size_t edge = 44100 * 30 / 1000;
+      int startPeak = 0, endPeak = 0;
+      for (std::size_t i = 0; i < edge; ++i) {
+        startPeak = std::max(startPeak, std::abs(at(i)));
+        endPeak = std::max(endPeak, std::abs(at(n - 1 - i)));
+      }
+      EXPECT_GT(startPeak, 300) << "channel " << c << " starts with a gap";
+      EXPECT_GT(endPeak, 300) << "channel " << c << " ends with a gap";
+    }
+  }
+}
+
+TEST(BakedData, GameOverDiesAwayByItself) {
+  const Decoded tune = decodeMp3("music/gameover.mp3");
+  ASSERT_TRUE(tune.ok) << tune.problem;
+  const std::size_t tail = 44100 / 10;
+  ASSERT_GT(tune.length(), tail);
+  int peak = 0;
+  for (std::size_t i = tune.samples.size() - 2 * tail; i < tune.samples.size(); ++i)
+    peak = std::max(peak, std::abs(static_cast<int>(tune.samples[i])));
+  EXPECT_LT(peak, 330) << "still sounding in its last tenth of a second (above -40 dBFS)";
+}
+
+// The text frames of an ID3v2.3 or 2.4 tag at the start of the file.
+std::map<std::string, std::string> id3TextFrames(const Bytes& b) {
+  std::map<std::string, std::string> frames;
+  if (b.size() < 10 || b[0] != 'I' || b[1] != 'D' || b[2] != '3') return frames;
+  const int version = b[3];
+  auto syncsafe = [&](std::size_t at) {
+    return (b[at] & 0x7f) << 21 | (b[at + 1] & 0x7f) << 14 | (b[at + 2] & 0x7f) << 7 |
+           (b[at + 3] & 0x7f);
+  };
+  const std::size_t end = 10 + static_cast<std::size_t>(syncsafe(6));
+  std::size_t at = 10;
+  while (at + 10 <= end && at + 10 <= b.size() && b[at] != 0) {
+    const std::string id(b.begin() + at, b.begin() + at + 4);
+    const std::size_t size =
+        version == 4 ? static_cast<std::size_t>(syncsafe(at + 4))
+                     : static_cast<std::size_t>(b[at + 4]) << 24 | b[at + 5] << 16 |
+                           b[at + 6] << 8 | b[at + 7];
+    if (at + 10 + size > b.size() || size == 0) break;
+    if (id[0] == 'T' && b[at + 10] == 0)  // ISO-8859-1 text
+      frames[id] = std::string(b.begin() + at + 11, b.begin() + at + 10 + size);
+    at += 10 + size;
+  }
+  return frames;
+}
+
+TEST(BakedData, TunesCarryTheirTitleAndArtist) {
+  std::set<std::string> titles;
+  for (const auto& path : pathsEndingIn(".mp3")) {
+    SCOPED_TRACE(path);
+    const auto frames = id3TextFrames(readAll(path));
+    ASSERT_TRUE(frames.count("TIT2")) << "no title";
+    ASSERT_TRUE(frames.count("TPE1")) << "no artist";
+    EXPECT_FALSE(frames.at("TIT2").empty());
+    EXPECT_EQ(frames.at("TPE1"), "Gizzwick");
+    titles.insert(frames.at("TIT2"));
+  }
+  EXPECT_EQ(titles.size(), pathsEndingIn(".mp3").size()) << "two tunes share a title";
+}
+
+TEST(BakedData, BeltPhasesRollOnePixelRightAndTile) {
+  std::vector<Bitmap> phases;
+  for (int i = 1; i <= 16; ++i) {
+    phases.push_back(loadBitmap("sprites/belt/belt" + std::to_string(i) + ".bmp"));
+    ASSERT_TRUE(phases.back().ok) << i << ": " << phases.back().problem;
+    ASSERT_EQ(phases.back().width, 16);
+    ASSERT_EQ(phases.back().height, 22);
+  }
+  for (int i = 0; i < 16; ++i) {
+    // The sixteenth phase moved once more is the first again.
+    const Bitmap& now = phases[i];
+    const Bitmap& next = phases[(i + 1) % 16];
+    int wrong = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 16; ++x) wrong += !(next.at(x, y) == now.at((x + 15) % 16, y));
+    EXPECT_EQ(wrong, 0) << "phase " << i + 2 << " is not phase " << i + 1 << " one pixel right";
+  }
+  const Bitmap& tile = phases[0];
+  auto columnChange = [&](int a, int b) {
+    int change = 0;
+    for (int y = 0; y < 22; ++y) {
+      const Rgb p = tile.at(a, y), q = tile.at(b, y);
+      change += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+    return change;
+  };
+  // Where one tile meets the next is no harsher than any step inside a tile.
+  int inside = 0;
+  for (int x = 1; x < 16; ++x) inside = std::max(inside, columnChange(x - 1, x));
+  EXPECT_LE(columnChange(15, 0), inside);
+  // The belt runs the width of the screen under the toys: no holes in it.
+  for (const Rgb& p : tile.pixels) ASSERT_FALSE(p.clear()) << "the belt has a hole";
+  // And it has something that moves, or the phases would all look alike.
+  EXPECT_FALSE(phases[0].pixels == phases[1].pixels);
+}
+
+TEST(BakedData, MagentaOnlyWhereTransparent) {
+  for (const auto& path : pathsEndingIn(".bmp")) {
+    SCOPED_TRACE(path);
+    const Bitmap bmp = loadBitmap(path);
+    ASSERT_TRUE(bmp.ok) << bmp.problem;
+    // A pink-purple close to the mask reads as a mistake in the drawing (a
+    // tinted or blended mask pixel): the game would draw it as a fringe.
+    int nearMask = 0;
+    for (const Rgb& p : bmp.pixels)
+      nearMask += !p.clear() && p.r > 200 && p.b > 200 && p.g < 60;
+    EXPECT_EQ(nearMask, 0);
+    // Sprites are shapes, not boxes: their corners show what is behind them.
+    // (The 8x8 icons may fill theirs: a cross runs corner to corner.)
+    if (path.rfind("sprites/", 0) == 0 && path.rfind("sprites/belt/", 0) != 0 &&
+        bmp.width >= 32) {
+      const int w = bmp.width - 1, h = bmp.height - 1;
+      EXPECT_TRUE(bmp.at(0, 0).clear() && bmp.at(w, 0).clear() && bmp.at(0, h).clear() &&
+                  bmp.at(w, h).clear())
+          << "a corner is drawn over";
+    }
+  }
+}
+
+// Mean of (red - green) over the ink: how flushed a face looks.
+double redness(const Bitmap& bmp) {
+  double sum = 0;
+  int ink = 0;
+  for (const Rgb& p : bmp.pixels)
+    if (!p.clear()) sum += p.r - p.g, ++ink;
+  return ink ? sum / ink : 0.0;
+}
+
+TEST(BakedData, AngryCustomersAreTheCalmOnesFlushedRed) {
+  for (const char* kind : {"afro", "glasses", "golden", "jacket", "spiky", "sweet"}) {
+    SCOPED_TRACE(kind);
+    const Bitmap calm = loadBitmap(std::string("sprites/customers/") + kind + ".bmp");
+    const Bitmap angry = loadBitmap(std::string("sprites/customers/") + kind + "red.bmp");
+    ASSERT_TRUE(calm.ok && angry.ok);
+    EXPECT_GT(redness(angry), redness(calm) + 20);
+    // Same person: the outline of the figure stays where it was.
+    int sameShape = 0;
+    for (std::size_t i = 0; i < calm.pixels.size(); ++i)
+      sameShape += calm.pixels[i].clear() == angry.pixels[i].clear();
+    EXPECT_GT(sameShape, static_cast<int>(calm.pixels.size()) * 9 / 10);
+  }
+}
+
+TEST(BakedData, PicturesThatMustDifferDo) {
+  // Frames of one animation, and things the player tells apart at a glance.
+  std::vector<std::vector<std::string>> groups = {
+      {"sprites/customers/annoy1.bmp", "sprites/customers/annoy2.bmp"},
+      {"sprites/brisel/briselright1.bmp", "sprites/brisel/briselright2.bmp",
+       "sprites/brisel/briselright3.bmp"},
+      {"sprites/brisel/briselthrow1.bmp", "sprites/brisel/briselthrow2.bmp",
+       "sprites/brisel/briselthrow3.bmp"},
+      {"sprites/brisel/brisellose1.bmp", "sprites/brisel/brisellose2.bmp",
+       "sprites/brisel/brisellose3.bmp", "sprites/brisel/brisellose4.bmp"},
+      {"sprites/brisel/briselwin1.bmp", "sprites/brisel/briselwin2.bmp",
+       "sprites/brisel/briselwin3.bmp", "sprites/brisel/briselwin4.bmp"},
+      {"sprites/etc/life.bmp", "sprites/etc/fail.bmp"},
+      {},  // the twenty toys
+  };
+  for (const auto& path : pathsEndingIn(".bmp"))
+    if (path.rfind("sprites/toys/", 0) == 0) groups.back().push_back(path);
+  ASSERT_EQ(groups.back().size(), 20u);
+  for (const auto& group : groups) {
+    for (std::size_t a = 0; a < group.size(); ++a)
+      for (std::size_t b = a + 1; b < group.size(); ++b) {
+        const Bitmap pa = loadBitmap(group[a]), pb = loadBitmap(group[b]);
+        ASSERT_TRUE(pa.ok && pb.ok);
+        EXPECT_FALSE(pa.pixels == pb.pixels) << group[a] << " and " << group[b] << " are alike";
+      }
+  }
+}
+
+TEST(BakedData, WalkingLeftIsWalkingRightMirrored) {
+  for (const char* frame : {"1", "2", "3", "net1", "net2", "net3"}) {
+    SCOPED_TRACE(frame);
+    const Bitmap right = loadBitmap(std::string("sprites/brisel/briselright") + frame + ".bmp");
+    const Bitmap left = loadBitmap(std::string("sprites/brisel/briselleft") + frame + ".bmp");
+    ASSERT_TRUE(right.ok && left.ok);
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) wrong += !(left.at(x, y) == right.at(31 - x, y));
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// How long each effect may last, and what it is for.
+struct Effect {
+  const char* path;
+  double minSeconds, maxSeconds;
+};
+const Effect kEffects[] = {
+    {"sound/addingpoint.wav", 0.01, 0.06},  // repeats every 60 ms in the tally
+    {"sound/toy.wav", 0.05, 0.4},
+    {"sound/customer.wav", 0.05, 0.5},
+    {"sound/thrown.wav", 0.1, 0.6},
+    {"sound/miss.wav", 0.15, 0.8},
+    {"sound/score.wav", 0.2, 1.2},
+    {"sound/cry.wav", 0.7, 1.5},  // a sob of about a second
+    {"sound/extralife.wav", 0.3, 1.5},
+    {"sound/levelcomplete.wav", 0.5, 1.99},
+};
+
+TEST(BakedData, EffectsAreShortForTheirEvent) {
+  std::set<std::string> listed;
+  for (const Effect& e : kEffects) {
+    SCOPED_TRACE(e.path);
+    listed.insert(e.path);
+    const Bytes b = readAll(e.path);
+    ASSERT_GE(b.size(), 44u);
+    // The canonical layout the baker writes: fmt at 12, data at 36.
+    ASSERT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+    const double rate = le(b, 24, 4), blockAlign = le(b, 32, 2);
+    const double seconds = le(b, 40, 4) / blockAlign / rate;
+    EXPECT_GE(seconds, e.minSeconds);
+    EXPECT_LE(seconds, e.maxSeconds);
+  }
+  const auto wavs = pathsEndingIn(".wav");
+  EXPECT_EQ(listed, std::set<std::string>(wavs.begin(), wavs.end()));
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ Music renderScore(const std::string& path) {
   double peak = -3.0;
   double lengthBeats = 0.0;
   double fadeSeconds = 0.0;
+  bool loops = false;
   std::vector<Voice> voices;
   SourceLine lastLine;
 
@@ -165,6 +166,14 @@ Music renderScore(const std::string& path) {
     } else if (key == "length") {
       if (words.size() != 2) line.fail("usage: length BEATS");
       lengthBeats = parseFraction(line, words[1]);
+    } else if (key == "loop") {
+      if (words.size() != 1) line.fail("'loop' takes no value");
+      loops = true;
+    } else if (key == "bitrate") {
+      if (words.size() != 2) line.fail("usage: bitrate KBPS");
+      music.kbps = parseInt(line, words[1]);
+      if (music.kbps != 128 && music.kbps != 160 && music.kbps != 192 && music.kbps != 256)
+        line.fail("bitrate must be 128, 160, 192 or 256");
     } else if (key == "fade") {
       if (words.size() != 2) line.fail("usage: fade SECONDS");
       fadeSeconds = parseNumber(line, words[1]);
@@ -186,6 +195,8 @@ Music renderScore(const std::string& path) {
   if (voices.empty()) throw BakeError(path + ": a score needs at least one voice");
   if (!voices.back().pending.empty()) lastLine.fail("a '[' is never closed");
   if (music.title.empty()) throw BakeError(path + ": a score needs a title");
+  if (loops && lengthBeats <= 0) throw BakeError(path + ": a looping score needs its length");
+  if (loops && fadeSeconds > 0) throw BakeError(path + ": a looping score cannot fade out");
 
   std::size_t frames = 0;
   for (const auto& v : voices) frames = std::max(frames, v.samples.size());
@@ -198,9 +209,14 @@ Music renderScore(const std::string& path) {
     const double angle = (v.timbre.pan + 1.0) * 3.14159265358979323846 / 4.0;
     const float left = static_cast<float>(std::cos(angle) * std::sqrt(2.0));
     const float right = static_cast<float>(std::sin(angle) * std::sqrt(2.0));
-    for (std::size_t i = 0; i < frames && i < v.samples.size(); ++i) {
-      mix[2 * i] += v.samples[i] * left;
-      mix[2 * i + 1] += v.samples[i] * right;
+    // A looping tune is played round a circle: whatever rings past the end
+    // (an echo, a last release) sounds again over the start, just as it
+    // will when the game jumps back, so the seam is as smooth as any bar.
+    const std::size_t last = loops ? v.samples.size() : std::min(frames, v.samples.size());
+    for (std::size_t i = 0; i < last; ++i) {
+      const std::size_t at = i % frames;
+      mix[2 * at] += v.samples[i] * left;
+      mix[2 * at + 1] += v.samples[i] * right;
     }
   }
   const std::size_t fadeFrames =

@@ -15,6 +15,10 @@
 //   length 32                       beats (optional: the longest voice); a
 //                                   looping tune keeps its loop exact this way
 //   fade 1.5                        seconds of fade-out at the end (optional)
+//   loop                            the tune repeats: what rings past its
+//                                   length sounds over its start (needs length)
+//   bitrate 192                     kbit/s (optional, 128): a short tune needs
+//                                   more to reach the size the game requires
 //   voice lead square duty=0.25 vol=0.3 pan=-0.2
 //     C5:1 E5:1/2 G5:1/2 r:1 [ C5:1/4 D5:1/4 ]x4 C4+E4+G4:2
 //
@@ -40,6 +44,7 @@ Pcm renderSound(const std::string& path);
 
 struct Music {
   std::string title;
+  int kbps = 128;
   Pcm pcm;  // 44100 Hz stereo
 };
 

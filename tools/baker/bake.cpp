@@ -114,7 +114,7 @@ int bakeAll(const BakeOptions& options) {
     } else if (endsWith(words[0], ".mp3")) {
       if (words.size() != 2) line.fail("music is made from one score file");
       Music music = renderScore(options.assetsDir + "/" + words[1]);
-      Bytes mp3 = encodeMp3(music.pcm, music.title);
+      Bytes mp3 = encodeMp3(music.pcm, music.title, music.kbps);
       if (mp3.size() < kShortestMp3)
         line.fail("the tune encodes to " + std::to_string(mp3.size()) +
                   " bytes; the game needs at least " + std::to_string(kShortestMp3) +

@@ -2,6 +2,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tools/baker/text_source.h"
@@ -35,7 +36,7 @@ Bytes id3v2Tag(const std::string& title) {
 
 }  // namespace
 
-Bytes encodeMp3(const Pcm& pcm, const std::string& title) {
+Bytes encodeMp3(const Pcm& pcm, const std::string& title, int kbps) {
   if (pcm.channels != 2 || pcm.rate != 44100) throw BakeError("music must be 44100 Hz stereo");
   std::unique_ptr<lame_global_flags, int (*)(lame_global_flags*)> lame(lame_init(), lame_close);
   if (!lame) throw BakeError("the MP3 encoder could not start");
@@ -44,11 +45,12 @@ Bytes encodeMp3(const Pcm& pcm, const std::string& title) {
   lame_set_num_channels(lame.get(), 2);
   lame_set_mode(lame.get(), JOINT_STEREO);
   lame_set_VBR(lame.get(), vbr_off);
-  lame_set_brate(lame.get(), 128);
+  lame_set_brate(lame.get(), kbps);
   lame_set_quality(lame.get(), 5);
-  // No Xing/Info frame: it would need the file rewritten after the fact, and
-  // the game's stream has nothing to gain from it in a constant-rate file.
-  lame_set_bWriteVbrTag(lame.get(), 0);
+  // The Info frame records the encoder's delay and padding, so a decoder can
+  // drop them and give back exactly the samples put in: without it every
+  // loop of a tune would start with a few dozen milliseconds of silence.
+  lame_set_bWriteVbrTag(lame.get(), 1);
   lame_set_write_id3tag_automatic(lame.get(), 0);
   lame_set_findReplayGain(lame.get(), 0);
   if (lame_init_params(lame.get()) < 0) throw BakeError("the MP3 encoder refused its settings");
@@ -65,6 +67,13 @@ Bytes encodeMp3(const Pcm& pcm, const std::string& title) {
   if (written < 0)
     throw BakeError("the MP3 encoder failed to finish (" + std::to_string(written) + ")");
   out.insert(out.end(), buffer.begin(), buffer.begin() + written);
+  // LAME leaves a blank first frame for the Info frame, known only now.
+  const std::size_t audioStart = id3v2Tag(title).size();
+  const std::size_t infoSize =
+      lame_get_lametag_frame(lame.get(), buffer.data(), buffer.size());
+  if (infoSize == 0 || audioStart + infoSize > out.size())
+    throw BakeError("the MP3 encoder gave no Info frame");
+  std::copy(buffer.begin(), buffer.begin() + infoSize, out.begin() + audioStart);
   return out;
 }
 
