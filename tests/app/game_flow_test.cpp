@@ -25,10 +25,12 @@ class GameFlowTest : public DayFixture {
                       std::vector<std::tuple<std::string, int, int, FontColour>> texts) {
     BITMAP* expected = create_bitmap(320, 240);
     blit(background, expected, 0, 0, 0, 0, 320, 240);
-    for (const auto& [text, x, y, colour] : texts) bitmap_font->drawText(expected, text, x, y, colour);
+    for (const auto& [text, x, y, colour] : texts)
+      bitmap_font->drawText(expected, text, x, y, colour);
     int differences = 0;
     for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) differences += frame.logicalPixel(x, y) != getpixel(expected, x, y);
+      for (int x = 0; x < 320; ++x)
+        differences += frame.logicalPixel(x, y) != getpixel(expected, x, y);
     destroy_bitmap(expected);
     return differences;
   }

@@ -19,17 +19,13 @@
 #include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/test_support.h"
+#include "tests/support/day_fixture.h"
 
 namespace {
 
 struct Input {
   int frame, x, y, buttons, escape;
 };
-
-std::string replayPath(const std::string& name) {
-  return std::string(GIZZWICK_SOURCE_DIR) + "/tests/replays/" + name;
-}
 
 class GameReplayTest : public ::testing::Test {
  protected:
@@ -75,8 +71,8 @@ class GameReplayTest : public ::testing::Test {
     digest << "exit " << code << " after " << frame << " frames\n";
     std::ifstream file(dir_ + "/hi.dat", std::ios::binary);
     digest << "hi.dat";
-    for (int c; (c = file.get()) != EOF;) digest << " " << std::hex << std::setw(2)
-                                                 << std::setfill('0') << c << std::dec;
+    for (int c; (c = file.get()) != EOF;)
+      digest << " " << std::hex << std::setw(2) << std::setfill('0') << c << std::dec;
     digest << "\n";
     return digest.str();
   }
@@ -105,12 +101,7 @@ TEST_F(GameReplayTest, AWholeGame) {
   std::string digest = run(seed, [&](int frame, Input& input) {
     while (next < inputs.size() && inputs[next].frame <= frame) input = inputs[next++];
   });
-  std::string expectedPath = replayPath("whole_game.expected");
-  if (std::getenv("GIZZWICK_UPDATE_REPLAYS")) std::ofstream(expectedPath) << digest;
-  std::ifstream expectedFile(expectedPath);
-  std::stringstream expected;
-  expected << expectedFile.rdbuf();
-  EXPECT_EQ(digest, expected.str()) << "the replay's digest changed; see the diff above";
+  expectDigest(digest, "whole_game.expected");
 }
 
 // Records whole_game.replay with a simple player: it starts a game, sells
@@ -132,34 +123,7 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
       if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
     } else if (day_number <= 2 && game_state->loseTimer() < 0) {
-      Toy* held = game_state->heldToy();
-      want.x = game_state->x() + 15;
-      if (game_mouse->swingMode()) {
-        want.x = frame % 2 ? 300 : 20;
-        want.y = 120;
-      } else if (held && game_state->throwStep() < 0) {
-        for (const auto& c : lanes) {
-          if (!c) continue;
-          int price = c->isGirl() ? held->girlsPrice() : held->boysPrice();
-          if (price > 0) {
-            want.x = c->x() + 16;
-            want.y = 66;
-            want.buttons = frame % 2;
-            break;
-          }
-        }
-      } else if (!held) {
-        int best = -1;
-        for (int i = 0; i < kBeltSlots; ++i)
-          if (belt[i] && belt[i]->x() > 0 && belt[i]->x() < 280 &&
-              (best < 0 || std::abs(belt[i]->x() - game_state->x()) <
-                               std::abs(belt[best]->x() - game_state->x())))
-            best = i;
-        if (best >= 0) {
-          want.x = belt[best]->x() + 20;
-          want.buttons = 1;
-        }
-      }
+      DayFixture::simplePlayerInput(frame, want.x, want.y, want.buttons);
     }
     if (want.x != last.x || want.y != last.y || want.buttons != last.buttons ||
         want.escape != last.escape) {

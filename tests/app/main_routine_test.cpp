@@ -69,7 +69,8 @@ class MainRoutineTest : public ::testing::Test {
   }
   static int framesBetween(double from, double to) {
     int n = 0;
-    for (const headless::Frame& f : headless::frames()) n += f.seconds() >= from && f.seconds() < to;
+    for (const headless::Frame& f : headless::frames())
+      n += f.seconds() >= from && f.seconds() < to;
     return n;
   }
 };

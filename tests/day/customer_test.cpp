@@ -15,13 +15,7 @@ namespace {
 class CustomerTest : public DayFixture {
  protected:
   static Customer* place(int lane, int kind, int patience) {
-    auto customer = std::make_unique<Customer>();
-    while (customer->kind() != kind) customer = std::make_unique<Customer>();
-    customer->setLane(lane);
-    customer->setPatience(patience);
-    customer->setVisible(true);
-    lanes[lane] = std::move(customer);
-    return lanes[lane].get();
+    return placeCustomer(lane, kind, patience);
   }
   // A seed whose first arrival draw brings a customer into `lane` on day 1.
   static unsigned seedArrivingIn(int lane) {
@@ -144,7 +138,8 @@ TEST_F(CustomerTest, RedInTheLast400FramesAndTheKidsTwoFrames) {
       draw_sprite(expected, sprite_bank->customerImage(image), c.x(), Customer::kTop);
       bool same = true;
       for (int y = 0; y < 240 && same; ++y)
-        for (int x = 0; x < 320 && same; ++x) same = getpixel(expected, x, y) == getpixel(target, x, y);
+        for (int x = 0; x < 320 && same; ++x)
+          same = getpixel(expected, x, y) == getpixel(target, x, y);
       destroy_bitmap(expected);
       if (same) return image;
     }

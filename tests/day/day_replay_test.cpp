@@ -28,10 +28,6 @@ struct Replay {
   std::vector<Input> inputs;
 };
 
-std::string replayPath(const std::string& name) {
-  return std::string(GIZZWICK_SOURCE_DIR) + "/tests/replays/" + name;
-}
-
 Replay readReplay(const std::string& path) {
   Replay replay;
   std::ifstream in(path);
@@ -60,7 +56,8 @@ class DayReplayTest : public DayFixture {
     std::ostringstream digest;
     headless::onPresent([&](const headless::Frame& f) {
       int n = int(headless::frames().size());
-      if (n % 300 == 0) digest << "frame " << n << " hash " << std::hex << f.hash << std::dec << "\n";
+      if (n % 300 == 0)
+        digest << "frame " << n << " hash " << std::hex << f.hash << std::dec << "\n";
     });
     size_t heard = 0;
     while (!time_up && frame() < 5000) {
@@ -79,12 +76,7 @@ class DayReplayTest : public DayFixture {
 
 TEST_F(DayReplayTest, DayOne) {
   std::string digest = play(readReplay(replayPath("day_one.replay")));
-  std::string expectedPath = replayPath("day_one.expected");
-  if (std::getenv("GIZZWICK_UPDATE_REPLAYS")) std::ofstream(expectedPath) << digest;
-  std::ifstream in(expectedPath);
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(digest, expected.str()) << "the replay's digest changed; see the diff above";
+  expectDigest(digest, "day_one.expected");
 }
 
 // Records day_one.replay by letting a simple player play the day: walk to a
@@ -99,35 +91,8 @@ TEST_F(DayReplayTest, DISABLED_RecordDayOne) {
       << "seed " << seed << "\n";
   int last[3] = {-1, -1, -1};
   while (!time_up && frame() < 5000) {
-    int x = game_state->x() + 15, y = 200, buttons = 0;
-    Toy* held = game_state->heldToy();
-    if (game_mouse->swingMode()) {
-      x = frame() % 2 ? 300 : 20;
-      y = 120;
-    } else if (held && game_state->throwStep() < 0) {
-      for (int lane = 0; lane < kLaneCount; ++lane) {
-        const Customer* c = lanes[lane].get();
-        if (!c) continue;
-        int price = c->isGirl() ? held->girlsPrice() : held->boysPrice();
-        if (price > 0 || (x == game_state->x() + 15 && lane == kLaneCount - 1)) {
-          x = c->x() + 16;
-          y = 66;
-          buttons = frame() % 2;
-          if (price > 0) break;
-        }
-      }
-    } else if (!held) {
-      int best = -1;
-      for (int i = 0; i < kBeltSlots; ++i)
-        if (belt[i] && belt[i]->x() > 0 && belt[i]->x() < 280 &&
-            (best < 0 || std::abs(belt[i]->x() - game_state->x()) <
-                             std::abs(belt[best]->x() - game_state->x())))
-          best = i;
-      if (best >= 0) {
-        x = belt[best]->x() + 20;
-        buttons = 1;
-      }
-    }
+    int x, y, buttons;
+    simplePlayerInput(frame(), x, y, buttons);
     if (x != last[0] || y != last[1] || buttons != last[2]) {
       out << frame() << " " << x << " " << y << " " << buttons << "\n";
       mouseFrom(frame(), x, y, buttons);

@@ -51,8 +51,8 @@ TEST_F(DayRoundTest, DayLabelsAreEightCharactersLong) {
   struct Case {
     int day;
     const char* label;
-  } cases[] = {{1, "Day    1"}, {9, "Day    9"}, {10, "Day   10"}, {100, "Day  100"},
-               {1000, "Day 1000"}};
+  } cases[] = {
+      {1, "Day    1"}, {9, "Day    9"}, {10, "Day   10"}, {100, "Day  100"}, {1000, "Day 1000"}};
   for (const Case& c : cases) EXPECT_EQ(dayLabel(c.day), c.label);
 }
 
@@ -187,7 +187,8 @@ TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
   bitmap_font->drawText(expected, "Game  Over", 120, 112, Yellow);
   int differences = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
+    for (int x = 0; x < 320; ++x)
+      differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
   EXPECT_EQ(differences, 0);
   destroy_bitmap(expected);
 }

@@ -22,25 +22,6 @@ class ShopkeeperTest : public DayFixture {
     for (auto& slot : belt) slot.reset();
     game_state->setPosition(120, 160);
   }
-  // A toy of the given kind in a belt slot at (x, 192).
-  static Toy* placeToy(int slot, int kind, int x) {
-    auto toy = std::make_unique<Toy>();
-    do toy->restock();
-    while (toy->kind() != kind);
-    toy->setPosition(x, 192);
-    belt[slot] = std::move(toy);
-    return belt[slot].get();
-  }
-  // A customer of the given kind waiting in a lane.
-  static Customer* placeCustomer(int lane, int kind, int patience = 900) {
-    auto customer = std::make_unique<Customer>();
-    while (customer->kind() != kind) customer = std::make_unique<Customer>();
-    customer->setLane(lane);
-    customer->setPatience(patience);
-    customer->setVisible(true);
-    lanes[lane] = std::move(customer);
-    return lanes[lane].get();
-  }
   void step() {
     game_state->updateDay(belt, lanes, *game_mouse, *sound_bank, day_intro_pending, day_sales);
   }
@@ -109,7 +90,7 @@ TEST_F(ShopkeeperTest, AWholeSaleFromPickToLanding) {
   EXPECT_EQ(game_state->misses(), 0);
   (void)boy;
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"sound/toy.wav", "sound/customer.wav",
-                                                       "sound/thrown.wav", "sound/score.wav"}));
+                                                      "sound/thrown.wav", "sound/score.wav"}));
 }
 
 TEST_F(ShopkeeperTest, WhatEachCustomerPays) {
@@ -150,9 +131,9 @@ TEST_F(ShopkeeperTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
     bool picked;
   } cases[] = {
       // The pointer at 160 walks her right to x 122; at 100 left to 118.
-      {153, 160, true},  // 31 pixels to her right
+      {153, 160, true},   // 31 pixels to her right
       {154, 160, false},  // 32: she must walk on first
-      {87, 100, true},   // 31 to her left
+      {87, 100, true},    // 31 to her left
       {86, 100, false},
   };
   for (const Case& c : cases) {
@@ -263,7 +244,7 @@ TEST_F(ShopkeeperTest, ADayEndingMidFlightLeavesNothingBehindToRead) {
 TEST_F(ShopkeeperTest, WalkingFollowsThePointer) {
   struct Case {
     int pointerX, dir, dx;
-  } cases[] = {{184, 2, 4},  {183, 1, 2},   {141, 1, 2}, {140, 0, 0}, {130, 0, 0},
+  } cases[] = {{184, 2, 4},   {183, 1, 2},  {141, 1, 2},  {140, 0, 0}, {130, 0, 0},
                {129, -1, -2}, {88, -1, -2}, {87, -2, -4}, {0, -2, -4}};
   for (const Case& c : cases) {
     game_state->setPosition(120, 160);

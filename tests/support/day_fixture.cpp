@@ -1,5 +1,7 @@
 #include "tests/support/day_fixture.h"
 
+#include <cstdlib>
+
 #include "app/images.h"
 #include "app/present.h"
 #include "app/shell.h"
@@ -124,4 +126,56 @@ std::vector<std::string> DayFixture::soundsPlayed(int64_t fromTicks) const {
   for (const auto& e : headless::soundEvents())
     if (e.kind == headless::SoundEvent::Play && e.ticks >= fromTicks) names.push_back(e.name);
   return names;
+}
+
+Toy* DayFixture::placeToy(int slot, int kind, int x) {
+  auto toy = std::make_unique<Toy>();
+  do toy->restock();
+  while (toy->kind() != kind);
+  toy->setPosition(x, 192);
+  belt[slot] = std::move(toy);
+  return belt[slot].get();
+}
+
+Customer* DayFixture::placeCustomer(int lane, int kind, int patience) {
+  auto customer = std::make_unique<Customer>();
+  while (customer->kind() != kind) customer = std::make_unique<Customer>();
+  customer->setLane(lane);
+  customer->setPatience(patience);
+  customer->setVisible(true);
+  lanes[lane] = std::move(customer);
+  return lanes[lane].get();
+}
+
+void DayFixture::simplePlayerInput(int frame, int& x, int& y, int& buttons) {
+  x = game_state->x() + 15;  // standing still
+  y = 200;
+  buttons = 0;
+  Toy* held = game_state->heldToy();
+  if (game_mouse->swingMode()) {
+    x = frame % 2 ? 300 : 20;
+    y = 120;
+  } else if (held && game_state->throwStep() < 0) {
+    for (const auto& c : lanes) {
+      if (!c) continue;
+      int price = c->isGirl() ? held->girlsPrice() : held->boysPrice();
+      if (price > 0) {
+        x = c->x() + 16;
+        y = 66;
+        buttons = frame % 2;
+        break;
+      }
+    }
+  } else if (!held) {
+    int best = -1;
+    for (int i = 0; i < kBeltSlots; ++i)
+      if (belt[i] && belt[i]->x() > 0 && belt[i]->x() < 280 &&
+          (best < 0 ||
+           std::abs(belt[i]->x() - game_state->x()) < std::abs(belt[best]->x() - game_state->x())))
+        best = i;
+    if (best >= 0) {
+      x = belt[best]->x() + 20;
+      buttons = 1;
+    }
+  }
 }

@@ -9,11 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "day/customer.h"
 #include "day/day_round.h"
+#include "day/toy.h"
 #include "gfx/bitmap_font.h"
 #include "tests/support/test_support.h"
 
 class DayFixture : public HeadlessTest {
+ public:
+  // What a simple player does in the shop: walks to the nearest toy and
+  // picks it, picks a customer who pays for it, swings. Sets the pointer
+  // and buttons for the next frame; `frame` alternates the clicks.
+  static void simplePlayerInput(int frame, int& x, int& y, int& buttons);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -31,6 +39,11 @@ class DayFixture : public HeadlessTest {
   bool shows(const std::string& text, int x, int y, FontColour colour) const;
   // The names of the samples played since `fromTicks`, in order.
   std::vector<std::string> soundsPlayed(int64_t fromTicks = 0) const;
+
+  // A toy of the given kind in a belt slot at (x, 192).
+  static Toy* placeToy(int slot, int kind, int x);
+  // A customer of the given kind waiting in a lane.
+  static Customer* placeCustomer(int lane, int kind, int patience = 900);
 
   DayRound dayRound_;
 
