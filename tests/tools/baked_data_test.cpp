@@ -455,6 +455,29 @@ TEST(BakedData, TunesCarryTheirTitleAndArtist) {
   EXPECT_EQ(titles.size(), pathsEndingIn(".mp3").size()) << "two tunes share a title";
 }
 
+// How much one column of a picture differs from another, summed down them.
+int columnChange(const Bitmap& bmp, int a, int b) {
+  int change = 0;
+  for (int y = 0; y < bmp.height; ++y) {
+    const Rgb p = bmp.at(a, y), q = bmp.at(b, y);
+    change += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+  }
+  return change;
+}
+
+TEST(BakedData, RepeatingPicturesJoinAtTheirEdges) {
+  // The belt is tiled across the screen and the title backdrop scrolls round:
+  // where the right edge meets the left is no harsher than any step inside.
+  for (const char* path : {"sprites/belt/belt1.bmp", "bg/briselbg.bmp"}) {
+    SCOPED_TRACE(path);
+    const Bitmap bmp = loadBitmap(path);
+    ASSERT_TRUE(bmp.ok) << bmp.problem;
+    int inside = 0;
+    for (int x = 1; x < bmp.width; ++x) inside = std::max(inside, columnChange(bmp, x - 1, x));
+    EXPECT_LE(columnChange(bmp, bmp.width - 1, 0), inside);
+  }
+}
+
 TEST(BakedData, BeltPhasesRollOnePixelRightAndTile) {
   std::vector<Bitmap> phases;
   for (int i = 1; i <= 16; ++i) {
@@ -473,18 +496,6 @@ TEST(BakedData, BeltPhasesRollOnePixelRightAndTile) {
     EXPECT_EQ(wrong, 0) << "phase " << i + 2 << " is not phase " << i + 1 << " one pixel right";
   }
   const Bitmap& tile = phases[0];
-  auto columnChange = [&](int a, int b) {
-    int change = 0;
-    for (int y = 0; y < 22; ++y) {
-      const Rgb p = tile.at(a, y), q = tile.at(b, y);
-      change += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-    }
-    return change;
-  };
-  // Where one tile meets the next is no harsher than any step inside a tile.
-  int inside = 0;
-  for (int x = 1; x < 16; ++x) inside = std::max(inside, columnChange(x - 1, x));
-  EXPECT_LE(columnChange(15, 0), inside);
   // The belt runs the width of the screen under the toys: no holes in it.
   for (const Rgb& p : tile.pixels) ASSERT_FALSE(p.clear()) << "the belt has a hole";
   // And it has something that moves, or the phases would all look alike.
@@ -514,27 +525,31 @@ TEST(BakedData, MagentaOnlyWhereTransparent) {
   }
 }
 
-// Mean of (red - green) over the ink: how flushed a face looks.
-double redness(const Bitmap& bmp) {
-  double sum = 0;
-  int ink = 0;
-  for (const Rgb& p : bmp.pixels)
-    if (!p.clear()) sum += p.r - p.g, ++ink;
-  return ink ? sum / ink : 0.0;
-}
-
-TEST(BakedData, AngryCustomersAreTheCalmOnesFlushedRed) {
+TEST(BakedData, AngryCustomersAreTheCalmOnesRedInTheFace) {
   for (const char* kind : {"afro", "glasses", "golden", "jacket", "spiky", "sweet"}) {
     SCOPED_TRACE(kind);
     const Bitmap calm = loadBitmap(std::string("sprites/customers/") + kind + ".bmp");
     const Bitmap angry = loadBitmap(std::string("sprites/customers/") + kind + "red.bmp");
     ASSERT_TRUE(calm.ok && angry.ok);
-    EXPECT_GT(redness(angry), redness(calm) + 20);
     // Same person: the outline of the figure stays where it was.
     int sameShape = 0;
     for (std::size_t i = 0; i < calm.pixels.size(); ++i)
       sameShape += calm.pixels[i].clear() == angry.pixels[i].clear();
     EXPECT_GT(sameShape, static_cast<int>(calm.pixels.size()) * 9 / 10);
+    // What changed, apart from the dark lines of the scowl, turned red: a
+    // flushed face, not a different shirt.
+    int changed = 0;
+    double calmRed = 0, angryRed = 0;
+    for (std::size_t i = 0; i < calm.pixels.size(); ++i) {
+      const Rgb c = calm.pixels[i], a = angry.pixels[i];
+      if (c == a || c.clear() || a.clear() || a.r + a.g + a.b < 150 || (a.r > 240 && a.g > 240))
+        continue;
+      ++changed;
+      calmRed += c.r - c.g;
+      angryRed += a.r - a.g;
+    }
+    ASSERT_GT(changed, 40) << "hardly anything changed";
+    EXPECT_GT((angryRed - calmRed) / changed, 30);
   }
 }
 

@@ -27,6 +27,24 @@ Image scaled(const Image& in, int factor) {
   return out;
 }
 
+Image smoothed(const Image& in) {
+  Image out(in.width() * 2, in.height() * 2);
+  auto at = [&](int x, int y) { return in.inside(x, y) ? in.at(x, y) : kClear; };
+  for (int y = 0; y < in.height(); ++y)
+    for (int x = 0; x < in.width(); ++x) {
+      const Colour p = in.at(x, y);
+      const Colour up = at(x, y - 1), right = at(x + 1, y), left = at(x - 1, y),
+                   down = at(x, y + 1);
+      // Each quarter takes the colour of its two neighbours when they agree
+      // and the other two do not: a staircase becomes a straight diagonal.
+      out.set(2 * x, 2 * y, left == up && left != down && up != right ? up : p);
+      out.set(2 * x + 1, 2 * y, up == right && up != left && right != down ? right : p);
+      out.set(2 * x, 2 * y + 1, down == left && down != right && left != up ? left : p);
+      out.set(2 * x + 1, 2 * y + 1, right == down && right != up && down != left ? down : p);
+    }
+  return out;
+}
+
 Image rolled(const Image& in, int dx, int dy) {
   Image out(in.width(), in.height());
   for (int y = 0; y < in.height(); ++y)

@@ -40,6 +40,11 @@ Image mirrored(const Image& in);
 // Every pixel becomes a factor x factor block.
 Image scaled(const Image& in, int factor);
 
+// Doubles the size the way pixel artists would by hand: flat areas become
+// 2x2 blocks, but the corners of diagonal steps are filled in, so curves and
+// slopes drawn at half size come out smooth rather than jagged.
+Image smoothed(const Image& in);
+
 // Circular shift by (dx, dy): one animation phase of a repeating tile.
 Image rolled(const Image& in, int dx, int dy);
 

@@ -96,6 +96,10 @@ Image ImageRecipes::apply(const SourceLine& line, const Image& in,
     if (num(1) < 1) line.fail("scale needs a factor of 1 or more");
     return scaled(in, num(1));
   }
+  if (op == "smooth") {
+    expect(0, "smooth");
+    return smoothed(in);
+  }
   if (op == "roll") {
     expect(2, "roll DX DY");
     return rolled(in, num(1), num(2));

@@ -11,6 +11,7 @@
 // Then any number of operations:
 //   mirror             left-right mirror
 //   scale N            each pixel becomes an N x N block
+//   smooth             doubles the size, rounding off diagonal steps
 //   roll DX DY         circular shift, for the phases of a moving tile
 //   canvas W H X Y     a clear W x H canvas with the picture at (X, Y)
 //   crop X Y W H       keep that rectangle
