@@ -525,6 +525,35 @@ TEST(BakedData, MagentaOnlyWhereTransparent) {
   }
 }
 
+// Where the game writes over a background: the picture stays plain there
+// (two colours at most) so every font colour reads on it.
+struct QuietArea {
+  const char* path;
+  const char* what;
+  int x, y, width, height;
+};
+const QuietArea kQuietAreas[] = {
+    {"bg/toystore.bmp", "earnings, lives and misses", 0, 0, 96, 24},
+    {"bg/toystore.bmp", "the timer", 224, 0, 96, 16},
+    {"bg/toystore.bmp", "the prompt line", 0, 104, 320, 8},
+    {"bg/field.bmp", "the bonus round's caption", 0, 232, 320, 8},
+};
+
+TEST(BakedData, TextsStandOnPlainGround) {
+  for (const QuietArea& area : kQuietAreas) {
+    SCOPED_TRACE(std::string(area.path) + ": " + area.what);
+    const Bitmap bmp = loadBitmap(area.path);
+    ASSERT_TRUE(bmp.ok) << bmp.problem;
+    std::set<std::uint32_t> colours;
+    for (int y = area.y; y < area.y + area.height; ++y)
+      for (int x = area.x; x < area.x + area.width; ++x) {
+        const Rgb p = bmp.at(x, y);
+        colours.insert(p.r << 16 | p.g << 8 | p.b);
+      }
+    EXPECT_LE(colours.size(), 2u);
+  }
+}
+
 TEST(BakedData, AngryCustomersAreTheCalmOnesRedInTheFace) {
   for (const char* kind : {"afro", "glasses", "golden", "jacket", "spiky", "sweet"}) {
     SCOPED_TRACE(kind);
