@@ -429,10 +429,9 @@ std::map<std::string, std::string> id3TextFrames(const Bytes& b) {
   std::size_t at = 10;
   while (at + 10 <= end && at + 10 <= b.size() && b[at] != 0) {
     const std::string id(b.begin() + at, b.begin() + at + 4);
-    const std::size_t size =
-        version == 4 ? static_cast<std::size_t>(syncsafe(at + 4))
-                     : static_cast<std::size_t>(b[at + 4]) << 24 | b[at + 5] << 16 |
-                           b[at + 6] << 8 | b[at + 7];
+    const std::size_t size = version == 4 ? static_cast<std::size_t>(syncsafe(at + 4))
+                                          : static_cast<std::size_t>(b[at + 4]) << 24 |
+                                                b[at + 5] << 16 | b[at + 6] << 8 | b[at + 7];
     if (at + 10 + size > b.size() || size == 0) break;
     if (id[0] == 'T' && b[at + 10] == 0)  // ISO-8859-1 text
       frames[id] = std::string(b.begin() + at + 11, b.begin() + at + 10 + size);
@@ -510,13 +509,11 @@ TEST(BakedData, MagentaOnlyWhereTransparent) {
     // A pink-purple close to the mask reads as a mistake in the drawing (a
     // tinted or blended mask pixel): the game would draw it as a fringe.
     int nearMask = 0;
-    for (const Rgb& p : bmp.pixels)
-      nearMask += !p.clear() && p.r > 200 && p.b > 200 && p.g < 60;
+    for (const Rgb& p : bmp.pixels) nearMask += !p.clear() && p.r > 200 && p.b > 200 && p.g < 60;
     EXPECT_EQ(nearMask, 0);
     // Sprites are shapes, not boxes: their corners show what is behind them.
     // (The 8x8 icons may fill theirs: a cross runs corner to corner.)
-    if (path.rfind("sprites/", 0) == 0 && path.rfind("sprites/belt/", 0) != 0 &&
-        bmp.width >= 32) {
+    if (path.rfind("sprites/", 0) == 0 && path.rfind("sprites/belt/", 0) != 0 && bmp.width >= 32) {
       const int w = bmp.width - 1, h = bmp.height - 1;
       EXPECT_TRUE(bmp.at(0, 0).clear() && bmp.at(w, 0).clear() && bmp.at(0, h).clear() &&
                   bmp.at(w, h).clear())
@@ -630,14 +627,10 @@ struct Effect {
 };
 const Effect kEffects[] = {
     {"sound/addingpoint.wav", 0.01, 0.06},  // repeats every 60 ms in the tally
-    {"sound/toy.wav", 0.05, 0.4},
-    {"sound/customer.wav", 0.05, 0.5},
-    {"sound/thrown.wav", 0.1, 0.6},
-    {"sound/miss.wav", 0.15, 0.8},
-    {"sound/score.wav", 0.2, 1.2},
-    {"sound/cry.wav", 0.7, 1.5},  // a sob of about a second
-    {"sound/extralife.wav", 0.3, 1.5},
-    {"sound/levelcomplete.wav", 0.5, 1.99},
+    {"sound/toy.wav", 0.05, 0.4},          {"sound/customer.wav", 0.05, 0.5},
+    {"sound/thrown.wav", 0.1, 0.6},        {"sound/miss.wav", 0.15, 0.8},
+    {"sound/score.wav", 0.2, 1.2},         {"sound/cry.wav", 0.7, 1.5},  // a sob of about a second
+    {"sound/extralife.wav", 0.3, 1.5},     {"sound/levelcomplete.wav", 0.5, 1.99},
 };
 
 TEST(BakedData, EffectsAreShortForTheirEvent) {

@@ -41,8 +41,9 @@ Image mirrored(const Image& in);
 Image scaled(const Image& in, int factor);
 
 // Doubles the size the way pixel artists would by hand: flat areas become
-// 2x2 blocks, but the corners of diagonal steps are filled in, so curves and
-// slopes drawn at half size come out smooth rather than jagged.
+// 2x2 blocks, but the corners of diagonal steps are filled in and the outer
+// corners of blocks cut off, so curves and slopes drawn at half size come out
+// round rather than jagged. Outside the picture counts as clear.
 Image smoothed(const Image& in);
 
 // Circular shift by (dx, dy): one animation phase of a repeating tile.

@@ -69,8 +69,7 @@ Bytes encodeMp3(const Pcm& pcm, const std::string& title, int kbps) {
   out.insert(out.end(), buffer.begin(), buffer.begin() + written);
   // LAME leaves a blank first frame for the Info frame, known only now.
   const std::size_t audioStart = id3v2Tag(title).size();
-  const std::size_t infoSize =
-      lame_get_lametag_frame(lame.get(), buffer.data(), buffer.size());
+  const std::size_t infoSize = lame_get_lametag_frame(lame.get(), buffer.data(), buffer.size());
   if (infoSize == 0 || audioStart + infoSize > out.size())
     throw BakeError("the MP3 encoder gave no Info frame");
   std::copy(buffer.begin(), buffer.begin() + infoSize, out.begin() + audioStart);
