@@ -1,10 +1,17 @@
-// What a frame's present costs: the doubling of the 320x240 picture, against
-// the library's general stretch it replaces.
+// What a frame costs: a frame of a day in the shop (logic and drawing), and
+// the present's doubling of the 320x240 picture, against the library's
+// general stretch it replaces. Run from the run folder, for the data files.
 #include <benchmark/benchmark.h>
 
 #include "app/present.h"
+#include "app/shell.h"
+#include "app/timers.h"
+#include "day/day_round.h"
+#include "day/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/support/day_fixture.h"
+#include "tests/support/shop_setup.h"
 
 namespace {
 
@@ -44,6 +51,33 @@ void BM_LibraryStretch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LibraryStretch);
+
+// One frame of a day in progress: a scripted player walks, picks and throws
+// while customers come and go. Measured without the present.
+void BM_DayFrame(benchmark::State& state) {
+  headless::reset();
+  platform::initLibrary();
+  set_color_depth(16);
+  set_color_conversion(COLORCONV_24_TO_16);
+  buildShop();
+  platform::installInt(day_timer_callback, kDayPeriod);
+  DayRound round;
+  int frame = 0;
+  for (auto _ : state) {
+    int x, y, buttons;
+    DayFixture::simplePlayerInput(frame++, x, y, buttons);
+    headless::setMouse(x, y);
+    headless::setMouseButtons(buttons);
+    round.runDayFrame();
+    clear_bitmap(back_buffer);
+    // Keep the day going: the clock would end it after a minute.
+    day_timer = 6000;
+    if (game_state->lives() < 2) game_state->setLives(3);
+  }
+  teardownShop();
+  platform::exitLibrary();
+}
+BENCHMARK(BM_DayFrame);
 
 }  // namespace
 
