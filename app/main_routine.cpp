@@ -47,14 +47,8 @@ void startUp() {
   if (!platform::setFullscreenMode())
     throw std::string("Couldn't initialize a 320x240 or 640x480 graphics mode.");
 
-  // The game works in 320x240 logical pixels on the 640x480 screen, and draws
-  // its own pointer.
-  game_mouse = new Mouse();
-  game_mouse->init(320, 240);
-  game_mouse->setSwingThresholdX(125);
-  game_mouse->setSwingThresholdY(125);
-  platform::setMouseRange(0, 0, 319, 239);
-  game_mouse->setSwingMode(false);
+  // The game works in 320x240 logical pixels on the 640x480 screen.
+  createGameMouse();
 
   back_buffer = create_bitmap(320, 240);
   stretch_buffer = create_bitmap(640, 480);

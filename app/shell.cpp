@@ -1,6 +1,8 @@
 #include "app/shell.h"
 
 #include "app/images.h"
+#include "gfx/mouse.h"
+#include "platform/platform.h"
 
 BITMAP* back_buffer = nullptr;
 BITMAP* stretch_buffer = nullptr;
@@ -31,4 +33,13 @@ void loadTitleImages() {
   logo = loadImage("sprites/etc/gizzwicklogo.bmp");
   releaseImage(title_background);
   title_background = loadImage("bg/briselbg.bmp");
+}
+
+void createGameMouse() {
+  game_mouse = new Mouse();
+  game_mouse->init(320, 240);
+  game_mouse->setSwingThresholdX(125);
+  game_mouse->setSwingThresholdY(125);
+  platform::setMouseRange(0, 0, 319, 239);
+  game_mouse->setSwingMode(false);
 }

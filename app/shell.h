@@ -29,6 +29,11 @@ extern BITMAP* title_background;
 extern BITMAP* shop_background;
 extern BITMAP* field_background;
 
+// Creates the game's mouse: swings measured in the 320x240 logical picture
+// with the game's own thresholds, swing mode off, the pointer kept inside the
+// picture. The screens draw the pointer themselves.
+void createGameMouse();
+
 // Loads the logo and the title background for the title, replacing any
 // copies still loaded.
 void loadTitleImages();

@@ -33,12 +33,7 @@ void buildShop() {
   sprite_bank->loadToys();
   sprite_bank->loadCustomers();
   sprite_bank->loadBeltFrames();
-  game_mouse = new Mouse();
-  game_mouse->init(320, 240);
-  game_mouse->setSwingThresholdX(125);
-  game_mouse->setSwingThresholdY(125);
-  platform::setMouseRange(0, 0, 319, 239);
-  game_mouse->setSwingMode(false);
+  createGameMouse();
   sound_bank = new SoundBank();
   game_state = new GameState();
   srand(1);

@@ -34,6 +34,15 @@ make_run_dir() {
   echo "$dir"
 }
 
+# Starts the game in a fresh run folder; sets run and game_pid, and keeps
+# its output in game.log.
+start_game() {
+  run=$(make_run_dir)
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  pids+=($game_pid)
+}
+
 # Starts a 640x480 virtual X server on a free display and exports DISPLAY.
 start_x() {
   Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
@@ -117,11 +126,7 @@ wait_exit() {
 case_grid_and_escape() {
   start_x
   route_sound_to_file
-  local run
-  run=$(make_run_dir)
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
+  start_game
 
   wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
   local grid_seen=$SECONDS
@@ -144,11 +149,7 @@ case_no_sound_device() {
   start_x
   mkdir -p "$work/home"
   export HOME=$work/home
-  local run
-  run=$(make_run_dir)
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
+  start_game
   wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
   wait_for_screen 15 title_shown || fail "the main loop never showed the title"
   press_key Escape
@@ -164,11 +165,7 @@ case_no_sound_device() {
 case_title_to_day_and_back() {
   start_x
   route_sound_to_file
-  local run
-  run=$(make_run_dir)
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
+  start_game
 
   wait_for_screen 15 title_shown || fail "the title's banner and logo never appeared"
   cp "$work/shot.rgb" "$work/title.rgb"
