@@ -22,8 +22,8 @@ namespace {
 DayRound day_round;
 TitleSequence title_sequence;
 
-constexpr int kPaidPerSale = 20;
-constexpr int kPaidPerCatch = 20;
+// Paid for each sale of a day and each toy caught in a bonus round.
+constexpr int kPaidPerStep = 20;
 constexpr int kPerfectCatches = 50;
 constexpr int kPerfectAward = 2000;
 
@@ -35,16 +35,23 @@ void drawDayComplete(BITMAP* background) {
 void drawCount(BITMAP* background, const std::string& what, int count) {
   drawDayComplete(background);
   bitmap_font->drawText(back_buffer, what + std::to_string(count), 120, 128, Yellow);
-  bitmap_font->drawText(back_buffer, "Earnings $" + std::to_string(game_state->earnings()), 96,
-                        136, White);
+  bitmap_font->drawText(back_buffer, "Earnings $" + std::to_string(game_state->earnings()), 96, 136,
+                        White);
 }
 
-// Each counted sale or catch: $20, its tick, and an extra life when the
-// earnings reach the next threshold.
-void payOne(int amount) {
-  game_state->setEarnings(game_state->earnings() + amount);
-  sound_bank->playAddingPoint();
-  game_state->applyExtraLifeRule(*sound_bank);
+// Counts `count` down to 0, each step $20 more with its tick (and an extra
+// life when the earnings reach the next threshold), its numbers shown
+// `stepMs` after its sound.
+void countIntoEarnings(BITMAP* background, const std::string& what, int& count, unsigned stepMs) {
+  while (count > 0) {
+    --count;
+    game_state->setEarnings(game_state->earnings() + kPaidPerStep);
+    sound_bank->playAddingPoint();
+    game_state->applyExtraLifeRule(*sound_bank);
+    platform::rest(stepMs);
+    drawCount(background, what, count);
+    presentFrame();
+  }
 }
 
 // The bonus round comes later in the game's making; until then a bonus day
@@ -94,13 +101,7 @@ void runDayTally() {
   sound_bank->playLevelComplete();
   presentFrame();
   platform::rest(2000);
-  while (day_sales > 0) {
-    --day_sales;
-    payOne(kPaidPerSale);
-    platform::rest(100);
-    drawCount(shop_background, "Sales x ", day_sales);
-    presentFrame();
-  }
+  countIntoEarnings(shop_background, "Sales x ", day_sales, 100);
   platform::rest(1500);
 }
 
@@ -114,13 +115,7 @@ void runBonusTally() {
   }
   presentFrame();
   platform::rest(2000);
-  while (bonus_caught > 0) {
-    --bonus_caught;
-    payOne(kPaidPerCatch);
-    platform::rest(60);
-    drawCount(field_background, "Bonus x ", bonus_caught);
-    presentFrame();
-  }
+  countIntoEarnings(field_background, "Bonus x ", bonus_caught, 60);
   platform::rest(1500);
 }
 

@@ -71,7 +71,7 @@ class GameState {
 
  private:
   void walkAfter(int pointerX);
-  void pickToy(std::unique_ptr<Toy> (&belt)[9], Mouse& mouse, SoundBank& sounds);
+  void pickToy(std::unique_ptr<Toy> (&belt)[9], SoundBank& sounds);
   void pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds);
   void flyToy(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
               int& day_sales);

@@ -53,7 +53,7 @@ void GameState::updateDay(std::unique_ptr<Toy> (&belt)[9], std::unique_ptr<Custo
   }
   if (throwStep_ == -1 && !heldToy_) {
     walkAfter(platform::mouseX());
-    if (mouse.leftButton()) pickToy(belt, mouse, sounds);
+    if (mouse.leftButton()) pickToy(belt, sounds);
   } else if (throwStep_ == -1) {
     if (!mouse.swingMode()) {
       if (mouse.leftButton()) pickCustomer(lanes, mouse, sounds);
@@ -90,7 +90,7 @@ void GameState::walkAfter(int pointerX) {
   x_ += 2 * walkDir_;
 }
 
-void GameState::pickToy(std::unique_ptr<Toy> (&belt)[9], Mouse&, SoundBank& sounds) {
+void GameState::pickToy(std::unique_ptr<Toy> (&belt)[9], SoundBank& sounds) {
   int mx = platform::mouseX(), my = platform::mouseY();
   for (auto& slot : belt) {
     Toy* toy = slot.get();
