@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/data_files.h"
+#include "data/data_files.h"
 
 void checkDataFile(std::string path) {
   std::ifstream file(path);

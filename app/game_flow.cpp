@@ -1,65 +1,42 @@
 #include "app/game_flow.h"
 
-#include <string>
+#include <allegro.h>
 
-#include "app/images.h"
-#include "app/present.h"
-#include "app/shell.h"
-#include "app/timers.h"
-#include "audio/sound_bank.h"
+#include "day/brisel.h"
 #include "day/day_round.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
+#include "day/tally.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 #include "screens/high_score_table.h"
 #include "screens/title_sequence.h"
+#include "stage/clocks.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
+
+bool in_game = false;
+bool new_high_score = false;
 
 namespace {
 
 DayRound day_round;
 TitleSequence title_sequence;
 
-// Paid for each sale of a day and each toy caught in a bonus round.
-constexpr int kPaidPerStep = 20;
-constexpr int kPerfectCatches = 50;
-constexpr int kPerfectAward = 2000;
-
-void drawDayComplete(BITMAP* background) {
-  blit(background, back_buffer, 0, 0, 0, 0, 320, 240);
-  bitmap_font->drawText(back_buffer, "Day  Complete!", 104, 112, Blue);
-}
-
-void drawCount(BITMAP* background, const std::string& what, int count) {
-  drawDayComplete(background);
-  bitmap_font->drawText(back_buffer, what + std::to_string(count), 120, 128, Yellow);
-  bitmap_font->drawText(back_buffer, "Earnings $" + std::to_string(game_state->earnings()), 96, 136,
-                        White);
-}
-
-// Counts `count` down to 0, each step $20 more with its tick (and an extra
-// life when the earnings reach the next threshold), its numbers shown
-// `stepMs` after its sound.
-void countIntoEarnings(BITMAP* background, const std::string& what, int& count, unsigned stepMs) {
-  while (count > 0) {
-    --count;
-    game_state->setEarnings(game_state->earnings() + kPaidPerStep);
-    sound_bank->playAddingPoint();
-    game_state->applyExtraLifeRule(*sound_bank);
-    platform::rest(stepMs);
-    drawCount(background, what, count);
-    presentFrame();
-  }
-}
+// A day lasts sixty seconds, in the day clock's hundredths.
+constexpr int kDayTime = 6000;
 
 // The bonus round comes later in the game's making; until then a bonus day
 // closes at once, with nothing caught, so that a game runs on through it.
-void runBonusDayWithoutTheRound() {
+DayResult runBonusDayWithoutTheRound() {
+  if (time_up) return DayResult::DayOver;
   day_intro_pending = false;
   bonus_caught = 0;
   time_up = true;
+  return DayResult::Playing;
 }
 
 // The name entry comes later in the game's making; until then a new high
@@ -69,74 +46,119 @@ void recordHighScoreWithoutAName() {
   new_high_score = false;
 }
 
+// Every round begins the same way: its opening first, an empty counter, a
+// full clock, empty hands, the pointer free at the centre, and the
+// background the day needs.
+void enterRound() {
+  day_intro_pending = true;
+  clearLanes();
+  day_timer = kDayTime;
+  time_up = false;
+  game_state->brisel().discardHeldToy();
+  game_mouse->setSwingMode(false);
+  game_mouse->placePointer(kScreenWidth / 2, kScreenHeight / 2);
+  chooseDayBackground(day_number);
+}
+
+void closeDay() {
+  // (music) The main-level track stops here.
+  runDayTally();
+  setUpNextDay(false);
+}
+
+void closeBonusRound() {
+  runBonusTally();
+  setUpNextDay(true);
+}
+
+// Waits, a frame at a time, for P to be let go and pressed again.
+void waitForASecondPress() {
+  bool held = true;
+  for (;;) {
+    waitForFrameTick();
+    frame_tick = false;
+    platform::pollKeyboard();
+    if (!platform::keyDown(KEY_P))
+      held = false;
+    else if (!held)
+      return;
+  }
+}
+
 }  // namespace
 
 void runCurrentScreen() {
-  if (in_game) {
-    if (!isBonusDay(day_number)) {
-      if (!time_up) {
-        day_round.runDayFrame();
-      } else {
-        runDayTally();
-        setUpNextDay(false);
-      }
-    } else {
-      if (!time_up) {
-        runBonusDayWithoutTheRound();
-      } else {
-        runBonusTally();
-        setUpNextDay(true);
-      }
-    }
-  } else if (new_high_score) {
-    recordHighScoreWithoutAName();
+  if (!in_game) {
+    if (new_high_score)
+      recordHighScoreWithoutAName();
+    else if (title_sequence.runFrame(back_buffer) == TitleResult::StartGame)
+      startGame();
+  } else if (isBonusDay(day_number)) {
+    if (runBonusDayWithoutTheRound() == DayResult::DayOver) closeBonusRound();
   } else {
-    title_sequence.runFrame(back_buffer);
+    switch (day_round.runDayFrame()) {
+      case DayResult::Playing:
+        break;
+      case DayResult::DayOver:
+        closeDay();
+        break;
+      case DayResult::GameOver:
+        endGame();
+        break;
+    }
   }
 }
 
-void runDayTally() {
-  // (music) The main-level track stops here.
-  drawDayComplete(shop_background);
-  sound_bank->playLevelComplete();
-  presentFrame();
-  platform::rest(2000);
-  countIntoEarnings(shop_background, "Sales x ", day_sales, 100);
-  platform::rest(1500);
+void startGame() {
+  game_state->startNewGame();
+  in_game = true;
+  day_number = 1;
+  // Sales left unpaid by a game that ended mid-day are not paid in this one.
+  day_sales = 0;
+  // The title's pictures are loaded again when the title comes back, and it
+  // starts again from its first frame.
+  releaseTitlePictures();
+  restartTitle();
+  enterRound();
 }
 
-void runBonusTally() {
-  drawDayComplete(field_background);
-  sound_bank->playLevelComplete();
-  if (bonus_caught >= kPerfectCatches) {
-    game_state->setEarnings(game_state->earnings() + kPerfectAward);
-    game_state->applyExtraLifeRule(*sound_bank);
-    bitmap_font->drawText(back_buffer, "Perfect  $2000", 104, 120, Blue);
-  }
-  presentFrame();
-  platform::rest(2000);
-  countIntoEarnings(field_background, "Bonus x ", bonus_caught, 60);
-  platform::rest(1500);
+void endGame() {
+  in_game = false;
+  if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
+  loadTitlePictures();
+  releaseDayBackgrounds();
+  restartTitle();
+}
+
+void leaveGame() {
+  in_game = false;
+  loadTitlePictures();
+  releaseDayBackgrounds();
+  platform::removeInt(day_timer_callback);
 }
 
 void setUpNextDay(bool afterBonus) {
   ++day_number;
-  if (!afterBonus && isBonusDay(day_number)) {
-    releaseImage(shop_background);
-    field_background = loadImage("bg/field.bmp");
-  }
-  day_intro_pending = true;
-  clearLanes();
-  day_timer = 6000;
-  time_up = false;
   // Misses carry from one day in the shop to the next; a bonus round clears
   // them.
   if (afterBonus) game_state->setMisses(0);
-  game_state->discardHeldToy();
-  game_mouse->setSwingMode(false);
-  platform::positionMouse(160, 120);
-  if (afterBonus) {
-    releaseImage(field_background);
-    shop_background = loadImage("bg/toystore.bmp");
-  }
+  enterRound();
+}
+
+void chooseDayBackground(int day) { loadDayBackground(isBonusDay(day)); }
+
+void pauseGame() {
+  // A bonus round is timed by its falling toys, so its clock keeps running.
+  bool bonusDay = isBonusDay(day_number);
+  if (!bonusDay) platform::removeInt(day_timer_callback);
+  clear_bitmap(back_buffer);
+  bitmap_font->drawText(back_buffer, "Pause!", 136, 112, Yellow);
+  presentFrame();
+  waitForASecondPress();
+  if (!bonusDay) platform::installInt(day_timer_callback, kDayPeriod);
+}
+
+void resetGameFlow() {
+  in_game = false;
+  new_high_score = false;
 }

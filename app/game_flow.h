@@ -1,17 +1,33 @@
-// Which screen runs in a pass of the main loop, the tallies that close a day
-// or a bonus round, and the set-up of the next day.
+// The modes of the game and every change between them. Each pass of the
+// main loop runs the current mode once: a frame of the title, of a day or of
+// a bonus round, or a whole tally; the mode reports what happened, and only
+// this code moves the game to another mode, running the leaving mode's exit
+// and the next one's entry (backgrounds, clocks, the title's restart).
 #pragma once
 
-// Runs the current screen for one pass: a frame of the title, of a day or of
-// a bonus round, or a whole tally with the next day's set-up (which paces
-// itself and takes seconds).
+// A game is running (a day or a bonus round) rather than the title.
+extern bool in_game;
+// The last game's earnings beat a stored high score; the name entry is due.
+extern bool new_high_score;
+
+// Runs the current mode for one pass of the main loop.
 void runCurrentScreen();
 
-// "Day  Complete!" over the shop, then $20 for each sale, one every 100 ms.
-void runDayTally();
-// "Day  Complete!" over the field, $2000 more for a perfect catch, then $20
-// for each toy caught, one every 60 ms.
-void runBonusTally();
-// Moves the game on to the next day: a fresh clock, empty lanes, empty
-// hands, and the background the new day needs.
+// The changes of mode.
+// Title to the first day: a fresh record, day 1, the shop.
+void startGame();
+// Game over to the title (through the name entry when a high score was made).
+void endGame();
+// Escape during a game: straight back to the title, nothing paid.
+void leaveGame();
+// After a tally, on to the next day or bonus round.
 void setUpNextDay(bool afterBonus);
+// The background that day `day` is played on: the field for a bonus round,
+// the shop otherwise.
+void chooseDayBackground(int day);
+// P during a game: "Pause!" until a second, separate press of P, with the
+// day clock stopped meanwhile. The press that paused is still held.
+void pauseGame();
+
+// Puts the flow's flags back to their start values.
+void resetGameFlow();

@@ -1,5 +1,6 @@
 #include "audio/sound_bank.h"
 
+#include "data/data_files.h"
 #include "platform/platform.h"
 
 SoundBank* sound_bank = nullptr;
@@ -21,15 +22,15 @@ void restart(SAMPLE* sample) {
 }  // namespace
 
 SoundBank::SoundBank() {
-  thrown_ = platform::loadSample("sound/thrown.wav");
-  miss_ = platform::loadSample("sound/miss.wav");
-  cry_ = platform::loadSample("sound/cry.wav");
-  score_ = platform::loadSample("sound/score.wav");
-  toy_ = platform::loadSample("sound/toy.wav");
-  customer_ = platform::loadSample("sound/customer.wav");
-  extralife_ = platform::loadSample("sound/extralife.wav");
-  addingpoint_ = platform::loadSample("sound/addingpoint.wav");
-  levelcomplete_ = platform::loadSample("sound/levelcomplete.wav");
+  thrown_ = platform::loadSample(data_files::kThrownSound);
+  miss_ = platform::loadSample(data_files::kMissSound);
+  cry_ = platform::loadSample(data_files::kCrySound);
+  score_ = platform::loadSample(data_files::kScoreSound);
+  toy_ = platform::loadSample(data_files::kToySound);
+  customer_ = platform::loadSample(data_files::kCustomerSound);
+  extralife_ = platform::loadSample(data_files::kExtraLifeSound);
+  addingpoint_ = platform::loadSample(data_files::kAddingPointSound);
+  levelcomplete_ = platform::loadSample(data_files::kLevelCompleteSound);
 }
 
 SoundBank::~SoundBank() {

@@ -85,4 +85,5 @@ void drawBeltToys(BITMAP* target, const SpriteBank& bank) {
 
 void clearBelt() {
   for (auto& toy : belt) toy.reset();
+  belt_frame = 0;
 }

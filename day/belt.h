@@ -37,5 +37,5 @@ void drawBelt(BITMAP* target, const SpriteBank& bank, int dayNumber);
 // Draws the toys of slots 0..8; gaps are skipped.
 void drawBeltToys(BITMAP* target, const SpriteBank& bank);
 
-// Deletes every toy on the belt (shutdown).
+// Deletes every toy on the belt and puts its tiles back to phase 0.
 void clearBelt();

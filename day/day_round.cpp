@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "app/images.h"
-#include "app/present.h"
-#include "app/shell.h"
-#include "app/timers.h"
 #include "audio/sound_bank.h"
 #include "day/belt.h"
 #include "day/game_globals.h"
@@ -15,8 +11,10 @@
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/platform.h"
-#include "screens/high_score_table.h"
-#include "screens/title_sequence.h"
+#include "platform/screen_size.h"
+#include "stage/clocks.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
 
 namespace {
 
@@ -52,7 +50,7 @@ void drawHeadsUpDisplay() {
 void drawPrompt() {
   if (game_mouse->swingMode())
     bitmap_font->drawText(back_buffer, "Throw with the mouse!!", 72, 104, White);
-  else if (game_state->heldToy())
+  else if (game_state->brisel().heldToy())
     bitmap_font->drawText(back_buffer, "Pick a Customer", 100, 104, White);
   else
     bitmap_font->drawText(back_buffer, "Pick a Toy", 120, 104, White);
@@ -73,13 +71,14 @@ void runOpening() {
   day_intro_pending = false;
   customers_enabled = true;
   platform::installInt(day_timer_callback, kDayPeriod);
-  game_state->setPosition(120, 160);
-  game_state->discardHeldToy();
-  game_state->cancelThrow();
+  Brisel& brisel = game_state->brisel();
+  brisel.setPosition(120, 160);
+  brisel.discardHeldToy();
+  brisel.cancelThrow();
 }
 
-// "Game  Over" while the game-over jingle plays, then back to the title,
-// with the name entry first when the earnings made the high-score table.
+// "Game  Over" while the game-over jingle plays. The game flow then ends the
+// game.
 void runGameOver() {
   clear_bitmap(back_buffer);
   drawEarnings();
@@ -90,11 +89,6 @@ void runGameOver() {
   for (int i = 0; i < kGameOverFeeds; ++i) platform::rest(10);
   day_intro_pending = true;
   customers_enabled = false;
-  in_game = false;
-  if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
-  loadTitleImages();
-  releaseImage(shop_background);
-  titleClock = 0;  // the title starts again from its first frame
 }
 
 // The third miss costs a life: the counter empties, the customers go, and
@@ -103,22 +97,23 @@ void loseALife() {
   game_state->setMisses(0);
   customers_enabled = false;
   clearLanes();
-  game_state->startLoseSequence();
+  game_state->brisel().startLoseSequence();
   // (music) The main-level track stops here.
   platform::removeInt(day_timer_callback);
 }
 
 void drawDay() {
-  blit(shop_background, back_buffer, 0, 0, 0, 0, 320, 240);
+  blit(shop_background, back_buffer, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
   drawBelt(back_buffer, *sprite_bank, day_number);
   drawPrompt();
-  game_state->drawDay(back_buffer, *sprite_bank);
-  if (Toy* toy = game_state->heldToy()) toy->draw(back_buffer, *sprite_bank);
+  const Brisel& brisel = game_state->brisel();
+  brisel.drawDay(back_buffer, *sprite_bank);
+  if (Toy* toy = brisel.heldToy()) toy->draw(back_buffer, *sprite_bank);
   drawBeltToys(back_buffer, *sprite_bank);
   drawCustomers(back_buffer, *sprite_bank);
   drawHeadsUpDisplay();
   // During a throw gesture the pointer is hidden.
-  if (!game_mouse->swingMode()) drawCursor(back_buffer, cursor_sprite);
+  if (!game_mouse->swingMode()) drawCursor(back_buffer, cursor_sprite, *game_mouse);
 }
 
 }  // namespace
@@ -129,13 +124,15 @@ std::string dayLabel(int day) {
   return "Day" + std::string(blanks, ' ') + number;
 }
 
-void DayRound::runDayFrame() {
+DayResult DayRound::runDayFrame() {
+  if (time_up) return DayResult::DayOver;
   game_mouse->poll();
-  game_state->updateDay(belt, lanes, *game_mouse, *sound_bank, day_intro_pending, day_sales);
+  game_state->brisel().updateDay(*game_state, belt, lanes, *game_mouse, *sound_bank,
+                                 day_intro_pending, day_sales);
   if (day_intro_pending) {
     if (game_state->lives() <= 0) {
       runGameOver();
-      return;
+      return DayResult::GameOver;
     }
     runOpening();
   }
@@ -145,4 +142,5 @@ void DayRound::runDayFrame() {
   updateLanes(*game_state, *game_mouse, *sound_bank);
   if (game_state->misses() >= 3) loseALife();
   drawDay();
+  return DayResult::Playing;
 }

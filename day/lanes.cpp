@@ -45,11 +45,11 @@ void updateLanes(GameState& state, Mouse& mouse, SoundBank& sounds) {
     if (!customer) continue;
     customer->update();
     bool outOfPatience = customer->patience() == 0 && !customer->isAnnoyingKid();
-    if (outOfPatience && state.throwStep() == -1) {
+    if (outOfPatience && state.brisel().throwStep() == -1) {
       customer.reset();
       state.setMisses(state.misses() + 1);
       sounds.playMiss();
-      state.discardHeldToy();
+      state.brisel().discardHeldToy();
       mouse.setSwingMode(false);
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gfx/sprite_bank.h"
+#include "platform/screen_size.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ constexpr ToyPrice kPrices[Toy::kKinds] = {
     {20, 20},    // 19 watergun
 };
 
-// The screen is 320 wide; a toy at x 320 is wholly past its right edge.
-constexpr int kBeltEnd = 320;
+// A toy at the screen's width is wholly past its right edge.
+constexpr int kBeltEnd = kScreenWidth;
 
 }  // namespace
 

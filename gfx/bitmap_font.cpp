@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "app/images.h"
+#include "data/data_files.h"
+#include "gfx/images.h"
 
 BitmapFont* bitmap_font = nullptr;
 
@@ -33,10 +34,8 @@ constexpr std::array<signed char, 256> kGlyphTable = makeGlyphTable();
 
 BitmapFont::BitmapFont() {
   try {
-    strips_[White] = loadImage("font/font.bmp");
-    strips_[Red] = loadImage("font/fontred.bmp");
-    strips_[Yellow] = loadImage("font/fontyellow.bmp");
-    strips_[Blue] = loadImage("font/fontblue.bmp");
+    for (FontColour colour : {White, Red, Yellow, Blue})
+      strips_[colour] = loadImage(data_files::kFontStrips[colour]);
   } catch (...) {
     // A strip that does not decode ends start-up; the others go with it.
     for (BITMAP*& strip : strips_) releaseImage(strip);

@@ -12,8 +12,7 @@ class BitmapFont {
  public:
   static constexpr int kGlyphSize = 8;
 
-  // Loads the four strips: "font/font.bmp", "font/fontred.bmp",
-  // "font/fontyellow.bmp", "font/fontblue.bmp".
+  // Loads the four strips, white, red, yellow and blue.
   BitmapFont();
   ~BitmapFont();
   BitmapFont(const BitmapFont&) = delete;

@@ -3,8 +3,16 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 
 Mouse* game_mouse = nullptr;
+
+namespace {
+
+// A throw needs this much travel in one axis between two samples.
+constexpr int kGameSwingThreshold = 125;
+
+}  // namespace
 
 void Mouse::init(int width, int height) {
   swingMode_ = true;
@@ -21,30 +29,58 @@ void Mouse::init(int width, int height) {
 
 void Mouse::uninstall() { platform::removeMouse(); }
 
+void Mouse::readDevice() {
+  platform::pollMouse();
+  x_ = platform::mouseX();
+  y_ = platform::mouseY();
+  buttons_ = platform::mouseButtons();
+}
+
 void Mouse::poll() {
   if (++sampleCounter_ >= samplePeriod_) sampleCounter_ = 0;
-  platform::pollMouse();
+  readDevice();
   bool sample = sampleCounter_ == 0;
   if (trackAlways_ || sample) {
-    offsetX_ = platform::mouseX() - centreX();
-    offsetY_ = platform::mouseY() - centreY();
+    offsetX_ = x_ - centreX();
+    offsetY_ = y_ - centreY();
   }
-  if (sample && swingMode_) platform::positionMouse(centreX(), centreY());
+  if (sample && swingMode_) placePointer(centreX(), centreY());
+}
+
+void Mouse::pollPointer() { readDevice(); }
+
+void Mouse::placePointer(int x, int y) {
+  platform::positionMouse(x, y);
+  // The driver keeps the pointer inside its range; read back where it went.
+  x_ = platform::mouseX();
+  y_ = platform::mouseY();
 }
 
 void Mouse::setSwingMode(bool on) {
   swingMode_ = on;
-  if (on) platform::positionMouse(centreX(), centreY());
+  if (on) placePointer(centreX(), centreY());
 }
 
 bool Mouse::swungX() const { return std::abs(offsetX_) >= swingThresholdX_; }
 
 bool Mouse::swungY() const { return std::abs(offsetY_) >= swingThresholdY_; }
 
-bool Mouse::leftButton() const { return platform::mouseButtons() & 1; }
+void createGameMouse() {
+  game_mouse = new Mouse();
+  game_mouse->init(kScreenWidth, kScreenHeight);
+  game_mouse->setSwingThresholdX(kGameSwingThreshold);
+  game_mouse->setSwingThresholdY(kGameSwingThreshold);
+  platform::setMouseRange(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  game_mouse->setSwingMode(false);
+}
 
-bool Mouse::rightButton() const { return platform::mouseButtons() & 2; }
+void destroyGameMouse() {
+  if (!game_mouse) return;
+  game_mouse->uninstall();
+  delete game_mouse;
+  game_mouse = nullptr;
+}
 
-void drawCursor(BITMAP* target, BITMAP* cursor) {
-  draw_sprite(target, cursor, platform::mouseX() - 4, platform::mouseY() - 4);
+void drawCursor(BITMAP* target, BITMAP* cursor, const Mouse& mouse) {
+  draw_sprite(target, cursor, mouse.x() - 4, mouse.y() - 4);
 }

@@ -1,7 +1,11 @@
-// The mouse for the gameplay screens: samples the pointer every second poll
-// and, in swing mode, pulls it back to the centre after each sample, so that
-// the distance it travelled in between reads as a swing of the mouse.
-// Coordinates are the game's logical 320x240 pixels.
+// The mouse, read once a frame. The game reads the pointer and the buttons
+// only through this object: where the pointer was at the frame's poll, moved
+// only by the game's own placing of it since.
+//
+// For the gameplay screens it also detects the throw: it takes a sample
+// every second poll and, in swing mode, pulls the pointer back to the centre
+// after each sample, so that the distance it travelled in between reads as a
+// swing of the mouse. Coordinates are the game's logical pixels.
 #pragma once
 
 #include <allegro.h>
@@ -16,9 +20,19 @@ class Mouse {
   // Removes the mouse driver.
   void uninstall();
 
-  // One poll: counts towards the next sample, reads the pointer, and at a
-  // sample stores the offsets from the centre and, in swing mode, re-centres.
+  // One poll of a gameplay frame: reads the pointer and the buttons, counts
+  // towards the next sample, and at a sample stores the offsets from the
+  // centre and, in swing mode, re-centres.
   void poll();
+  // Reads the pointer and the buttons without counting towards a sample: the
+  // poll of the screens that have no throw.
+  void pollPointer();
+
+  // Where the pointer is, as of the last poll or the game's last placing.
+  int x() const { return x_; }
+  int y() const { return y_; }
+  // Puts the pointer at (x, y).
+  void placePointer(int x, int y);
 
   // Switching swing mode on puts the pointer at the centre at once.
   void setSwingMode(bool on);
@@ -39,13 +53,14 @@ class Mouse {
   void setSwingThresholdX(int threshold) { swingThresholdX_ = threshold; }
   void setSwingThresholdY(int threshold) { swingThresholdY_ = threshold; }
 
-  // Whether the button is down now (a level, not a press).
-  bool leftButton() const;
-  bool rightButton() const;
+  // Whether the button was down at the last poll (a level, not a press).
+  bool leftButton() const { return buttons_ & 1; }
+  bool rightButton() const { return buttons_ & 2; }
 
  private:
   int centreX() const { return areaWidth_ / 2; }
   int centreY() const { return areaHeight_ / 2; }
+  void readDevice();
 
   int swingThresholdX_ = 150;
   int swingThresholdY_ = 100;
@@ -57,11 +72,21 @@ class Mouse {
   int offsetY_ = 0;
   bool trackAlways_ = false;
   bool swingMode_ = true;
+  int x_ = 0;
+  int y_ = 0;
+  int buttons_ = 0;
 };
 
-// The one mouse of the running game, owned by the main routine.
+// The one mouse of the running game.
 extern Mouse* game_mouse;
+
+// Creates the game's mouse and installs its driver: swings measured in the
+// logical picture with the game's own thresholds, swing mode off, the
+// pointer kept inside the picture. The screens draw the pointer themselves.
+void createGameMouse();
+// Removes the driver and deletes the game's mouse, if there is one.
+void destroyGameMouse();
 
 // Draws the pointer image with its hot spot, pixel (4, 4), on the pointer.
 // Screens that show a pointer draw it last, over everything else.
-void drawCursor(BITMAP* target, BITMAP* cursor);
+void drawCursor(BITMAP* target, BITMAP* cursor, const Mouse& mouse);

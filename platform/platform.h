@@ -94,8 +94,7 @@ void stopSample(SAMPLE* sample);
 // ---- Audio streams -----------------------------------------------------------
 
 // Starts a stream of `length` samples per buffer; null without a sound driver.
-AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int volume,
-                             int pan);
+AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int volume, int pan);
 // The next buffer to fill, or null while the driver has none free.
 void* getAudioStreamBuffer(AUDIOSTREAM* stream);
 void freeAudioStreamBuffer(AUDIOSTREAM* stream);

@@ -10,6 +10,8 @@
 
 HighScoreTable high_scores = {};
 
+void resetHighScores() { high_scores = HighScoreTable{}; }
+
 namespace {
 
 constexpr int kEntries = 5;

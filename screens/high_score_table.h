@@ -18,6 +18,8 @@ struct HighScoreTable {
 
 // The table of the running game: all zero until start-up loads it.
 extern HighScoreTable high_scores;
+// Puts high_scores back to all zero.
+void resetHighScores();
 
 // Fills `table` from the file at `path`. Never fails:
 // - a file that cannot be opened gives 5000 for every entry, named

@@ -3,18 +3,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/images.h"
-#include "app/shell.h"
-#include "app/timers.h"
 #include "audio/sound_bank.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
-#include "platform/platform.h"
+#include "platform/screen_size.h"
 #include "screens/high_score_table.h"
+#include "stage/pictures.h"
 
 int titleClock = 0;
 bool clickLatch = false;
@@ -68,8 +63,8 @@ std::string bannerAt(int t) {
 }
 
 void drawBackground(BITMAP* target, int t) {
-  int s = t % 320;
-  draw_sprite(target, title_background, s - 320, 0);
+  int s = t % kScreenWidth;
+  draw_sprite(target, title_background, s - kScreenWidth, 0);
   draw_sprite(target, title_background, s, 0);
 }
 
@@ -182,40 +177,26 @@ void drawFrame(BITMAP* target, int t) {
     drawHighScoresPage(target);
 }
 
-void startNewGameFromTitle() {
-  clickLatch = true;
-  game_state->startNewGame();
-  in_game = true;
-  day_intro_pending = true;
-  clearLanes();
-  // The next visit to the title starts again from its first frame.
-  titleClock = 0;
-  // The title's pictures are loaded again when the title comes back.
-  releaseImage(logo);
-  releaseImage(title_background);
-  game_mouse->setSwingMode(false);
-  releaseImage(shop_background);
-  shop_background = loadImage("bg/toystore.bmp");
-  day_timer = 6000;
-  day_number = 1;
-  time_up = false;
-  // Sales left unpaid by a game that ended mid-day are not paid in this one.
-  day_sales = 0;
-  platform::positionMouse(160, 120);
-}
-
 }  // namespace
 
-void TitleSequence::runFrame(BITMAP* target) {
-  platform::pollMouse();
-  if (platform::mouseButtons() & 1) {
+TitleResult TitleSequence::runFrame(BITMAP* target) {
+  game_mouse->pollPointer();
+  if (game_mouse->leftButton()) {
     if (!clickLatch) {
-      startNewGameFromTitle();
-      return;
+      clickLatch = true;
+      return TitleResult::StartGame;
     }
   } else {
     clickLatch = false;
   }
   if (++titleClock > kLastFrame) titleClock = 0;
   drawFrame(target, titleClock);
+  return TitleResult::Showing;
+}
+
+void restartTitle() { titleClock = 0; }
+
+void resetTitleSequence() {
+  titleClock = 0;
+  clickLatch = false;
 }

@@ -5,9 +5,7 @@
 
 #include <allegro.h>
 
-// The frame number within the title's cycle, 0 to 1700. Set it to 0 to make
-// the next title frame the first one of the cycle (a game start and the game
-// over do).
+// The frame number within the title's cycle, 0 to 1700.
 extern int titleClock;
 
 // A press of the left button has been taken and the button has not been seen
@@ -22,12 +20,24 @@ extern bool clickLatch;
 extern const char* const kMakersNotice;
 extern const char* const kCreditedLines[6];
 
+// What a frame of the title ended with.
+enum class TitleResult {
+  Showing,    // the frame is drawn
+  StartGame,  // the player asked for a game: the press is taken, nothing drawn
+};
+
 class TitleSequence {
  public:
-  // One frame of the title. Reads the mouse; a left press that follows a
-  // frame with the button up starts a new game and returns with nothing
-  // drawn (the next pass of the main loop runs the day). Otherwise advances
-  // titleClock and draws the whole frame for it into `target`, expected to
-  // be black. Draws no cursor and reads no keys.
-  void runFrame(BITMAP* target);
+  // One frame of the title. Polls the mouse; a left press that follows a
+  // frame with the button up is taken (clickLatch) and asks for a game, with
+  // nothing drawn. Otherwise advances titleClock and draws the whole frame
+  // for it into `target`, expected to be black. Draws no cursor and reads no
+  // keys.
+  TitleResult runFrame(BITMAP* target);
 };
+
+// Makes the next title frame the first one of the cycle.
+void restartTitle();
+
+// Puts titleClock and clickLatch back to their start values.
+void resetTitleSequence();

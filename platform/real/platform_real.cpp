@@ -6,9 +6,9 @@
 #include <xalleg.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 

@@ -1,124 +1,159 @@
-// The tallies that close a day and a bonus round, on the virtual clock, and
-// the set-up of the next day.
+// The changes of mode: a game started from the title, the days set up one
+// after another, a day closed by its tally, a game ended or left.
 #include "app/game_flow.h"
 
-#include "app/images.h"
-#include "app/shell.h"
-#include "app/timers.h"
+#include <memory>
+
+#include "day/brisel.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
-#include "tests/support/day_fixture.h"
+#include "platform/platform.h"
+#include "screens/high_score_table.h"
+#include "screens/title_sequence.h"
+#include "stage/clocks.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
-class GameFlowTest : public DayFixture {
- protected:
-  void SetUp() override {
-    DayFixture::SetUp();
-    headless::onPresent([this](const headless::Frame& f) { shown_.push_back(f); });
-  }
-  // The tally frame a test expects, drawn with the game's own font.
-  int differencesFrom(const headless::Frame& frame, BITMAP* background,
-                      std::vector<std::tuple<std::string, int, int, FontColour>> texts) {
-    BITMAP* expected = create_bitmap(320, 240);
-    blit(background, expected, 0, 0, 0, 0, 320, 240);
-    for (const auto& [text, x, y, colour] : texts)
-      bitmap_font->drawText(expected, text, x, y, colour);
-    int differences = 0;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)
-        differences += frame.logicalPixel(x, y) != getpixel(expected, x, y);
-    destroy_bitmap(expected);
-    return differences;
-  }
-  std::vector<headless::Frame> shown_;
-};
+using GameFlowTest = WorldFixture;
+using GameFlowDayTest = DayFixture;
 
-TEST_F(GameFlowTest, ADayWithoutSalesShowsOnlyDayCompleteForThreeAndAHalfSeconds) {
-  double start = headless::nowSeconds();
-  runDayTally();
-  EXPECT_NEAR(headless::nowSeconds() - start, 3.5, 0.001);
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_TRUE(shown_[0].vsynced);
-  EXPECT_EQ(differencesFrom(shown_[0], shop_background, {{"Day  Complete!", 104, 112, Blue}}), 0);
-  EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/levelcomplete.wav"});
+// Everything a new game needs differs from how the last game left it, so
+// that each effect of starting one shows.
+void leaveALastGameBehind() {
+  in_game = false;
+  day_intro_pending = false;
+  day_number = 9;
+  day_timer = -350;
+  time_up = true;
+  day_sales = 7;
+  game_state->setLives(0);
+  game_state->setEarnings(23456);
+  game_state->setNextLifeAt(25000);
+  game_state->setMisses(2);
+  game_state->brisel().setPosition(10, 20);
+  game_state->brisel().startLoseSequence();
+  game_state->brisel().setHeldToy(std::make_unique<Toy>());
+  for (int lane : {1, 3}) {
+    lanes[lane] = std::make_unique<Customer>();
+    lanes[lane]->setLane(lane);
+  }
+  game_mouse->setSwingMode(true);
+  platform::positionMouse(7, 9);
+  headless::setMouse(30, 200);
 }
 
-TEST_F(GameFlowTest, EachSaleIsCountedIntoTwentyDollars) {
-  day_sales = 3;
-  game_state->setEarnings(500);
-  double start = headless::nowSeconds();
-  int64_t startTicks = headless::nowTicks();
-  runDayTally();
-  EXPECT_NEAR(headless::nowSeconds() - start, 3.5 + 0.3, 0.001);
-  EXPECT_EQ(game_state->earnings(), 560);
+TEST_F(GameFlowTest, AClickOnTheTitleStartsANewGame) {
+  leaveALastGameBehind();
+  titleClock = 1234;
+  headless::setMouseButtons(1);
+  runCurrentScreen();
+
+  EXPECT_TRUE(in_game);
+  EXPECT_TRUE(day_intro_pending);
+  EXPECT_EQ(titleClock, 0) << "the next visit to the title starts from its first frame";
+  EXPECT_EQ(day_number, 1);
+  EXPECT_EQ(day_timer, 6000);
+  EXPECT_FALSE(time_up);
   EXPECT_EQ(day_sales, 0);
-  ASSERT_EQ(shown_.size(), 4u);
-  for (int step = 1; step <= 3; ++step) {
-    const auto& frame = shown_[step];
-    EXPECT_EQ(differencesFrom(frame, shop_background,
-                              {{"Day  Complete!", 104, 112, Blue},
-                               {"Sales x " + std::to_string(3 - step), 120, 128, Yellow},
-                               {"Earnings $" + std::to_string(500 + 20 * step), 96, 136, White}}),
-              0)
-        << "step " << step;
-    // Each step's tick sounds 100 ms before its numbers show.
-    EXPECT_NEAR(frame.seconds() - start, 2.0 + 0.1 * step, 0.001);
-  }
-  std::vector<std::string> expected = {"sound/levelcomplete.wav", "sound/addingpoint.wav",
-                                       "sound/addingpoint.wav", "sound/addingpoint.wav"};
-  EXPECT_EQ(soundsPlayed(startTicks), expected);
+  for (const auto& lane : lanes) EXPECT_EQ(lane, nullptr);
+  EXPECT_EQ(logo, nullptr);
+  EXPECT_EQ(title_background, nullptr);
+  ASSERT_NE(shop_background, nullptr);
+  EXPECT_EQ(shop_background->w, 320);
+  EXPECT_EQ(field_background, nullptr);
+  EXPECT_FALSE(game_mouse->swingMode());
+  EXPECT_EQ(headless::lastPositionedX(), 160);
+  EXPECT_EQ(headless::lastPositionedY(), 120);
+  EXPECT_EQ(game_state->lives(), 3);
+  EXPECT_EQ(game_state->earnings(), 0);
+  EXPECT_EQ(game_state->nextLifeAt(), 7000);
+  EXPECT_EQ(game_state->misses(), 0);
+  const Brisel& brisel = game_state->brisel();
+  EXPECT_EQ(brisel.x(), 120);
+  EXPECT_EQ(brisel.y(), 160);
+  EXPECT_EQ(brisel.loseTimer(), -1);
+  EXPECT_EQ(brisel.throwStep(), -1);
+  EXPECT_EQ(brisel.targetLane(), -1);
+  EXPECT_EQ(brisel.heldToy(), nullptr);
+
+  // The next pass runs the day's opening.
+  headless::setMouseButtons(0);
+  platform::installInt(frame_timer_callback, kFramePeriod);
+  runCurrentScreen();
+  EXPECT_FALSE(day_intro_pending);
+  EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
 }
 
-TEST_F(GameFlowTest, ATallyStepReachingTheThresholdGivesALife) {
+TEST_F(GameFlowDayTest, TheDayClockRunningOutClosesTheDayAndSetsUpTheNext) {
+  runFrames(1);  // the opening
   day_sales = 2;
-  game_state->setEarnings(6980);
-  runDayTally();
-  EXPECT_EQ(game_state->lives(), 4);
-  EXPECT_EQ(game_state->nextLifeAt(), 16000);
-  std::vector<std::string> expected = {"sound/levelcomplete.wav", "sound/addingpoint.wav",
-                                       "sound/extralife.wav", "sound/addingpoint.wav"};
-  EXPECT_EQ(soundsPlayed(), expected);
+  game_state->setEarnings(100);
+  time_up = true;
+  double start = headless::nowSeconds();
+  runCurrentScreen();
+  EXPECT_NEAR(headless::nowSeconds() - start, 3.5 + 0.2, 0.001) << "the tally ran in this pass";
+  EXPECT_EQ(game_state->earnings(), 140);
+  EXPECT_EQ(day_number, 2);
+  EXPECT_TRUE(day_intro_pending);
+  EXPECT_FALSE(time_up);
+  EXPECT_EQ(day_timer, 6000);
 }
 
-TEST_F(GameFlowTest, BonusTallies) {
+TEST_F(GameFlowDayTest, GameOverGoesBackToTheTitleWithTheNameEntryDueForAHighScore) {
   struct Case {
-    int caught, paid;
-    bool perfect;
-  } cases[] = {{50, 3000, true}, {49, 980, false}, {0, 0, false}};
-  field_background = loadImage("bg/field.bmp");
+    int earnings;
+    bool highScore;
+  } cases[] = {{5001, true}, {5000, false}};
   for (const Case& c : cases) {
-    shown_.clear();
-    game_state->setEarnings(0);
-    game_state->setNextLifeAt(7000);
-    bonus_caught = c.caught;
-    double start = headless::nowSeconds();
-    runBonusTally();
-    EXPECT_EQ(game_state->earnings(), c.paid) << c.caught;
-    EXPECT_NEAR(headless::nowSeconds() - start, 3.5 + 0.06 * c.caught, 0.001);
-    ASSERT_EQ(shown_.size(), size_t(1 + c.caught));
-    std::vector<std::tuple<std::string, int, int, FontColour>> first = {
-        {"Day  Complete!", 104, 112, Blue}};
-    if (c.perfect) first.push_back({"Perfect  $2000", 104, 120, Blue});
-    EXPECT_EQ(differencesFrom(shown_[0], field_background, first), 0) << c.caught;
-    if (c.caught > 0) {
-      EXPECT_EQ(differencesFrom(shown_.back(), field_background,
-                                {{"Day  Complete!", 104, 112, Blue},
-                                 {"Bonus x 0", 120, 128, Yellow},
-                                 {"Earnings $" + std::to_string(c.paid), 96, 136, White}}),
-                0)
-          << "the award is not shown again";
-    }
+    SCOPED_TRACE(c.earnings);
+    loadHighScores(high_scores, "no such file");  // five entries of $5000
+    in_game = true;
+    new_high_score = false;
+    titleClock = 99;
+    loadDayBackground(false);
+    releaseTitlePictures();
+    game_state->setLives(0);
+    game_state->setEarnings(c.earnings);
+    day_intro_pending = true;
+    time_up = false;
+    runCurrentScreen();
+    EXPECT_FALSE(in_game);
+    EXPECT_EQ(new_high_score, c.highScore);
+    EXPECT_EQ(titleClock, 0);
+    EXPECT_NE(logo, nullptr);
+    EXPECT_NE(title_background, nullptr);
+    EXPECT_EQ(shop_background, nullptr);
   }
 }
 
-TEST_F(GameFlowTest, TheNextDaySwapsTheBackgroundAroundBonusDays) {
+TEST_F(GameFlowDayTest, LeavingAGameStopsTheClockAndBringsBackTheTitle) {
+  for (int day : {2, 3}) {
+    SCOPED_TRACE(day);
+    in_game = true;
+    day_number = day;
+    chooseDayBackground(day);
+    releaseTitlePictures();
+    platform::installInt(day_timer_callback, kDayPeriod);
+    leaveGame();
+    EXPECT_FALSE(in_game);
+    EXPECT_NE(logo, nullptr);
+    EXPECT_NE(title_background, nullptr);
+    EXPECT_EQ(shop_background, nullptr);
+    EXPECT_EQ(field_background, nullptr);
+    EXPECT_FALSE(headless::timerInstalled(day_timer_callback));
+  }
+}
+
+TEST_F(GameFlowDayTest, TheNextDaySwapsTheBackgroundAroundBonusDays) {
   day_number = 2;
   game_state->setMisses(2);
-  game_state->setHeldToy(std::make_unique<Toy>());
+  game_state->brisel().setHeldToy(std::make_unique<Toy>());
   lanes[1] = std::make_unique<Customer>();
   game_mouse->setSwingMode(true);
   day_timer = -150;
@@ -133,7 +168,7 @@ TEST_F(GameFlowTest, TheNextDaySwapsTheBackgroundAroundBonusDays) {
   EXPECT_EQ(day_timer, 6000);
   EXPECT_FALSE(time_up);
   EXPECT_EQ(game_state->misses(), 2) << "misses carry over a day in the shop";
-  EXPECT_EQ(game_state->heldToy(), nullptr);
+  EXPECT_EQ(game_state->brisel().heldToy(), nullptr);
   EXPECT_FALSE(game_mouse->swingMode());
   EXPECT_EQ(headless::lastPositionedX(), 160);
   EXPECT_EQ(headless::lastPositionedY(), 120);

@@ -9,8 +9,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/game_flow.h"
 #include "app/main_routine.h"
-#include "app/timers.h"
 #include "day/belt.h"
 #include "day/customer.h"
 #include "day/game_globals.h"
@@ -19,13 +19,12 @@
 #include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/day_fixture.h"
+#include "tests/support/replay.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
-struct Input {
-  int frame, x, y, buttons, escape;
-};
+using Input = Replay::Input;
 
 class GameReplayTest : public ::testing::Test {
  protected:
@@ -39,18 +38,14 @@ class GameReplayTest : public ::testing::Test {
   // Runs the game; `decide` is asked for the input after every frame shown.
   std::string run(unsigned seed, const std::function<void(int frame, Input&)>& decide) {
     std::ostringstream digest;
-    Input input{0, 0, 0, 0, 0};
+    Input input;
     int frame = 0, day = 0;
     bool inGame = false;
-    size_t heard = 0;
+    SoundLines sounds;
     headless::onPresent([&](const headless::Frame& f) {
       ++frame;
-      if (frame % 600 == 0)
-        digest << "frame " << frame << " hash " << std::hex << f.hash << std::dec << "\n";
-      const auto& events = headless::soundEvents();
-      for (; heard < events.size(); ++heard)
-        if (events[heard].kind == headless::SoundEvent::Play)
-          digest << "frame " << frame << " sound " << events[heard].name << "\n";
+      if (frame % 600 == 0) writeHashLine(digest, frame, f.hash);
+      sounds.write(digest, frame);
       if (in_game != inGame || (in_game && day_number != day)) {
         inGame = in_game;
         day = day_number;
@@ -81,24 +76,11 @@ class GameReplayTest : public ::testing::Test {
 };
 
 TEST_F(GameReplayTest, AWholeGame) {
-  std::ifstream in(replayPath("whole_game.replay"));
-  unsigned seed = 1;
-  std::vector<Input> inputs;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    if (line.rfind("seed ", 0) == 0) {
-      std::string word;
-      fields >> word >> seed;
-      continue;
-    }
-    Input input{};
-    fields >> input.frame >> input.x >> input.y >> input.buttons >> input.escape;
-    inputs.push_back(input);
-  }
+  Replay replay = readReplay("whole_game.replay");
+  const auto& inputs = replay.inputs;
   ASSERT_FALSE(inputs.empty());
   size_t next = 0;
-  std::string digest = run(seed, [&](int frame, Input& input) {
+  std::string digest = run(replay.seed, [&](int frame, Input& input) {
     while (next < inputs.size() && inputs[next].frame <= frame) input = inputs[next++];
   });
   expectDigest(digest, "whole_game.expected");
@@ -122,7 +104,7 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
       if (frame == 200) want.buttons = 1;  // start a game from the title
       if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
-    } else if (day_number <= 2 && game_state->loseTimer() < 0) {
+    } else if (day_number <= 2 && game_state->brisel().loseTimer() < 0) {
       DayFixture::simplePlayerInput(frame, want.x, want.y, want.buttons);
     }
     if (want.x != last.x || want.y != last.y || want.buttons != last.buttons ||

@@ -2,17 +2,20 @@
 // loop, Escape and P, and the start-up error path.
 #include "app/main_routine.h"
 
+#include "app/game_flow.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "app/images.h"
-#include "app/shell.h"
-#include "app/timers.h"
 #include "day/game_globals.h"
+#include "gfx/images.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "stage/clocks.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -41,9 +44,7 @@ class MainRoutineTest : public ::testing::Test {
       in_game = true;
       day_number = day;
       day_intro_pending = false;
-      releaseImage(isBonusDay(day) ? field_background : shop_background);
-      (isBonusDay(day) ? field_background : shop_background) =
-          loadImage(isBonusDay(day) ? "bg/field.bmp" : "bg/toystore.bmp");
+      chooseDayBackground(day);
       day_timer = 6000;
       platform::installInt(day_timer_callback, kDayPeriod);
     });

@@ -3,15 +3,17 @@
 // general stretch it replaces. Run from the run folder, for the data files.
 #include <benchmark/benchmark.h>
 
-#include "app/present.h"
-#include "app/shell.h"
-#include "app/timers.h"
+#include <cstdlib>
+
+#include "app/game_flow.h"
+#include "app/world.h"
 #include "day/day_round.h"
 #include "day/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/day_fixture.h"
-#include "tests/support/shop_setup.h"
+#include "stage/clocks.h"
+#include "stage/present.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -59,7 +61,11 @@ void BM_DayFrame(benchmark::State& state) {
   platform::initLibrary();
   set_color_depth(16);
   set_color_conversion(COLORCONV_24_TO_16);
-  buildShop();
+  platform::installSound();
+  platform::setFullscreenMode();
+  srand(1);
+  buildWorld();
+  startGame();
   platform::installInt(day_timer_callback, kDayPeriod);
   DayRound round;
   int frame = 0;
@@ -74,7 +80,7 @@ void BM_DayFrame(benchmark::State& state) {
     day_timer = 6000;
     if (game_state->lives() < 2) game_state->setLives(3);
   }
-  teardownShop();
+  tearDownWorld();
   platform::exitLibrary();
 }
 BENCHMARK(BM_DayFrame);

@@ -8,7 +8,7 @@
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/headless.h"
-#include "tests/support/day_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -115,12 +115,12 @@ TEST_F(CustomerTest, TheAnnoyingKidUpsetsEveryoneAndKeepsOthersAway) {
 TEST_F(CustomerTest, LeavingAngryCostsAMissAndTheToyInHand) {
   place(1, 4, 1);
   Customer* kid = place(2, Customer::kAnnoyingKid, 19);
-  game_state->setHeldToy(std::make_unique<Toy>());
+  game_state->brisel().setHeldToy(std::make_unique<Toy>());
   game_mouse->setSwingMode(true);
   updateLanes(*game_state, *game_mouse, *sound_bank);
   EXPECT_EQ(lanes[1], nullptr);
   EXPECT_EQ(game_state->misses(), 1);
-  EXPECT_EQ(game_state->heldToy(), nullptr);
+  EXPECT_EQ(game_state->brisel().heldToy(), nullptr);
   EXPECT_FALSE(game_mouse->swingMode());
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/miss.wav"});
   EXPECT_EQ(lanes[2].get(), kid) << "the kid never leaves by itself";

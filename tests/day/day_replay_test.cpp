@@ -1,14 +1,10 @@
-// Golden-master replays: a recorded day (a seed and the mouse, frame by
-// frame) is played again headless, and a plain-text digest of what happened
-// (the sounds heard, a hash of every 300th frame, the day's results) is
-// compared with the digest checked in beside it. A change of behaviour shows
-// as a readable diff; an intended one updates the expected file in the same
-// commit (run with GIZZWICK_UPDATE_REPLAYS=1 to rewrite it).
+// A golden-master replay of one day in the shop: the seed and the mouse,
+// frame by frame, played again headless; the digest holds the sounds heard,
+// a hash of every 300th frame and the day's results.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "app/timers.h"
 #include "day/belt.h"
 #include "day/customer.h"
 #include "day/game_globals.h"
@@ -16,36 +12,11 @@
 #include "day/lanes.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
-#include "tests/support/day_fixture.h"
+#include "stage/clocks.h"
+#include "tests/support/replay.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
-
-struct Replay {
-  unsigned seed = 1;
-  struct Input {
-    int frame, x, y, buttons;
-  };
-  std::vector<Input> inputs;
-};
-
-Replay readReplay(const std::string& path) {
-  Replay replay;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    if (line.rfind("seed ", 0) == 0) {
-      std::string word;
-      fields >> word >> replay.seed;
-      continue;
-    }
-    Replay::Input input{};
-    fields >> input.frame >> input.x >> input.y >> input.buttons;
-    replay.inputs.push_back(input);
-  }
-  return replay;
-}
 
 class DayReplayTest : public DayFixture {
  protected:
@@ -56,16 +27,12 @@ class DayReplayTest : public DayFixture {
     std::ostringstream digest;
     headless::onPresent([&](const headless::Frame& f) {
       int n = int(headless::frames().size());
-      if (n % 300 == 0)
-        digest << "frame " << n << " hash " << std::hex << f.hash << std::dec << "\n";
+      if (n % 300 == 0) writeHashLine(digest, n, f.hash);
     });
-    size_t heard = 0;
+    SoundLines sounds;
     while (!time_up && frame() < 5000) {
       runFrames(1);
-      const auto& events = headless::soundEvents();
-      for (; heard < events.size(); ++heard)
-        if (events[heard].kind == headless::SoundEvent::Play)
-          digest << "frame " << frame() << " sound " << events[heard].name << "\n";
+      sounds.write(digest, frame());
     }
     digest << "day over at frame " << frame() << ": earnings " << game_state->earnings()
            << ", sales " << day_sales << ", misses " << game_state->misses() << ", lives "
@@ -75,7 +42,7 @@ class DayReplayTest : public DayFixture {
 };
 
 TEST_F(DayReplayTest, DayOne) {
-  std::string digest = play(readReplay(replayPath("day_one.replay")));
+  std::string digest = play(readReplay("day_one.replay"));
   expectDigest(digest, "day_one.expected");
 }
 

@@ -1,7 +1,7 @@
 // The day round frame by frame: the opening, the heads-up display and the
 // prompt by pixels, the third miss, the lose sequence and the game over.
-#include "app/shell.h"
-#include "app/timers.h"
+#include "day/day_round.h"
+#include "app/game_flow.h"
 #include "day/belt.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
@@ -10,7 +10,10 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screens/high_score_table.h"
-#include "tests/support/day_fixture.h"
+#include "stage/clocks.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -43,8 +46,8 @@ TEST_F(DayRoundTest, TheOpeningShowsReadyAndTheDayForASecondAndAHalf) {
   EXPECT_NEAR(shown[1].seconds() - start, 1.5, 0.001);
   EXPECT_FALSE(day_intro_pending);
   EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
-  EXPECT_EQ(game_state->x(), 120);
-  EXPECT_EQ(game_state->y(), 160);
+  EXPECT_EQ(game_state->brisel().x(), 120);
+  EXPECT_EQ(game_state->brisel().y(), 160);
 }
 
 TEST_F(DayRoundTest, DayLabelsAreEightCharactersLong) {
@@ -117,7 +120,7 @@ TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {
 TEST_F(DayRoundTest, ThePromptFollowsWhatBriselDoes) {
   playWithoutClock();
   EXPECT_TRUE(shows("Pick a Toy", 120, 104, White));
-  game_state->setHeldToy(std::make_unique<Toy>());
+  game_state->brisel().setHeldToy(std::make_unique<Toy>());
   runFrames(1);
   EXPECT_TRUE(shows("Pick a Customer", 100, 104, White));
   game_mouse->setSwingMode(true);
@@ -145,7 +148,7 @@ TEST_F(DayRoundTest, TheThirdMissStartsTheLoseSequenceInTheSameFrame) {
   runFrames(1);
   EXPECT_EQ(game_state->misses(), 0);
   EXPECT_EQ(lanes[2], nullptr) << "every lane empties";
-  EXPECT_EQ(game_state->loseTimer(), 0);
+  EXPECT_EQ(game_state->brisel().loseTimer(), 0);
   EXPECT_FALSE(customers_enabled);
   EXPECT_FALSE(headless::timerInstalled(day_timer_callback)) << "the day's clock stands still";
 
@@ -163,22 +166,18 @@ TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
   runFrames(1);
   game_state->setLives(1);
   game_state->setEarnings(5001);
-  game_state->startLoseSequence();
+  game_state->brisel().startLoseSequence();
   runFrames(150);
   EXPECT_TRUE(day_intro_pending);
   std::vector<headless::Frame> shown;
   headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
   double start = headless::nowSeconds();
-  dayRound_.runDayFrame();
+  DayRound round;
+  EXPECT_EQ(round.runDayFrame(), DayResult::GameOver);
   EXPECT_NEAR(headless::nowSeconds() - start, 7.0, 0.01);
   ASSERT_EQ(shown.size(), 1u) << "nothing else is drawn in that frame";
-  EXPECT_FALSE(in_game);
   EXPECT_TRUE(day_intro_pending);
   EXPECT_FALSE(customers_enabled);
-  EXPECT_TRUE(new_high_score);
-  EXPECT_NE(logo, nullptr);
-  EXPECT_NE(title_background, nullptr);
-  EXPECT_EQ(shop_background, nullptr);
 
   BITMAP* expected = create_bitmap(320, 240);
   clear_bitmap(expected);
@@ -191,6 +190,24 @@ TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
       differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
   EXPECT_EQ(differences, 0);
   destroy_bitmap(expected);
+}
+
+TEST_F(DayRoundTest, EachFrameReportsHowTheDayStands) {
+  DayRound round;
+  headless::setMouse(130, 200);
+  EXPECT_EQ(round.runDayFrame(), DayResult::Playing) << "the opening and a frame of play";
+  EXPECT_EQ(round.runDayFrame(), DayResult::Playing);
+
+  // Once the clock has run out, a frame reports it and does nothing else.
+  time_up = true;
+  headless::setMouse(300, 200);
+  int x = brisel().x();
+  size_t sounds = headless::soundEvents().size();
+  clear_bitmap(back_buffer);
+  EXPECT_EQ(round.runDayFrame(), DayResult::DayOver);
+  EXPECT_EQ(brisel().x(), x) << "Brisel does not move";
+  EXPECT_EQ(headless::soundEvents().size(), sounds);
+  EXPECT_EQ(getpixel(back_buffer, 160, 120), 0) << "nothing is drawn";
 }
 
 TEST_F(DayRoundTest, EarningsEqualToTheLowestScoreMakeNoHighScore) {

@@ -77,13 +77,13 @@ TEST(GlyphTable, MapsEachByteToItsCell) {
   struct Case {
     unsigned char byte;
     int glyph;
-  } cases[] = {{'A', 0},  {'a', 0},  {'M', 12}, {'m', 12}, {'Z', 25}, {'z', 25}, {' ', 26},
-               {'.', 27}, {'?', 28}, {'!', 29}, {'+', 30}, {'-', 31}, {'$', 32}, {'%', 33},
+  } cases[] = {{'A', 0},  {'a', 0},  {'M', 12}, {'m', 12}, {'Z', 25}, {'z', 25},  {' ', 26},
+               {'.', 27}, {'?', 28}, {'!', 29}, {'+', 30}, {'-', 31}, {'$', 32},  {'%', 33},
                {'0', 34}, {'5', 39}, {'9', 43}, {'(', 44}, {')', 45}, {0xA9, 46}, {'"', 47}};
   for (const Case& c : cases) EXPECT_EQ(BitmapFont::glyphOf(c.byte), c.glyph) << c.byte;
 
-  const unsigned char none[] = {',', ':', ';', '/', '\'', '#', '&', '*', '@', '_', '[', ']', '{',
-                                '}', '|', '~', '\t', '\r', 0,   0x80, 0xA8, 0xAA, 0xFF, '`'};
+  const unsigned char none[] = {',', ':', ';', '/', '\'', '#',  '&', '*',  '@',  '_',  '[',  ']',
+                                '{', '}', '|', '~', '\t', '\r', 0,   0x80, 0xA8, 0xAA, 0xFF, '`'};
   for (unsigned char c : none) EXPECT_EQ(BitmapFont::glyphOf(c), -1) << int(c);
 
   int withGlyph = 0;

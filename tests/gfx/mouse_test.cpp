@@ -86,8 +86,8 @@ TEST_F(MouseTest, SwingThresholdsCountFromTheirValueUp) {
     bool swungX, swungY;
   } cases[] = {
       {285, 120, true, false},  // +125: exactly the threshold
-      {284, 120, false, false}, {35, 120, true, false},  {36, 120, false, false},
-      {0, 120, true, false},    {319, 0, true, false},   // -120 is the most y can travel
+      {284, 120, false, false}, {35, 120, true, false}, {36, 120, false, false},
+      {0, 120, true, false},    {319, 0, true, false},  // -120 is the most y can travel
       {160, 239, false, false},
   };
   for (const Case& c : cases) {
@@ -107,12 +107,52 @@ TEST_F(MouseTest, SwingThresholdsCountFromTheirValueUp) {
 TEST_F(MouseTest, ButtonsAreLevels) {
   initAsGame();
   headless::setMouseButtons(1);
+  mouse_.poll();
   EXPECT_TRUE(mouse_.leftButton());
   EXPECT_FALSE(mouse_.rightButton());
-  EXPECT_TRUE(mouse_.leftButton()) << "a held button reads as down every time";
+  mouse_.poll();
+  EXPECT_TRUE(mouse_.leftButton()) << "a held button reads as down at every poll";
   headless::setMouseButtons(2);
+  mouse_.poll();
   EXPECT_FALSE(mouse_.leftButton());
   EXPECT_TRUE(mouse_.rightButton());
+}
+
+// The game sees the pointer and the buttons as the frame's poll found them,
+// and where the game itself has put the pointer since.
+TEST_F(MouseTest, TheGameReadsThePollsSample) {
+  initAsGame();
+  headless::setMouse(70, 80);
+  headless::setMouseButtons(1);
+  mouse_.pollPointer();
+  headless::setMouse(90, 100);
+  headless::setMouseButtons(0);
+  EXPECT_EQ(mouse_.x(), 70);
+  EXPECT_EQ(mouse_.y(), 80);
+  EXPECT_TRUE(mouse_.leftButton()) << "a move or a release after the poll waits for the next";
+  mouse_.poll();
+  EXPECT_EQ(mouse_.x(), 90);
+  EXPECT_FALSE(mouse_.leftButton());
+
+  mouse_.placePointer(400, 12);
+  EXPECT_EQ(mouse_.x(), 319) << "placed, and kept inside the picture";
+  EXPECT_EQ(mouse_.y(), 12);
+  mouse_.setSwingMode(true);
+  EXPECT_EQ(mouse_.x(), 160);
+  EXPECT_EQ(mouse_.y(), 120);
+}
+
+// The title polls without a throw to detect; its polls must not move the
+// cadence of the samples that a day's throw is measured by.
+TEST_F(MouseTest, APollOfThePointerAloneTakesNoSample) {
+  initAsGame();
+  headless::setMouse(200, 100);
+  for (int i = 0; i < 3; ++i) mouse_.pollPointer();
+  EXPECT_EQ(mouse_.offsetX(), 0);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 0) << "still the first poll of the cadence";
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 40);
 }
 
 TEST_F(MouseTest, TheCursorsHotSpotSitsOnThePointer) {
@@ -122,8 +162,10 @@ TEST_F(MouseTest, TheCursorsHotSpotSitsOnThePointer) {
   putpixel(cursor, 0, 0, rgb16(255, 0, 0));
   BITMAP* target = create_bitmap(320, 240);
   clear_bitmap(target);
+  initAsGame();
   headless::setMouse(100, 50);
-  drawCursor(target, cursor);
+  mouse_.pollPointer();
+  drawCursor(target, cursor, mouse_);
   EXPECT_EQ(getpixel(target, 100, 50), rgb16(255, 255, 255));
   EXPECT_EQ(getpixel(target, 96, 46), rgb16(255, 0, 0));
   EXPECT_EQ(getpixel(target, 97, 46), 0) << "the mask colour stays transparent";

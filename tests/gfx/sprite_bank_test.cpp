@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/data_files.h"
+#include "data/data_files.h"
 #include "tests/support/test_support.h"
 
 namespace {

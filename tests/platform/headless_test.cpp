@@ -43,7 +43,7 @@ TEST_F(HeadlessDoubleTest, RestFiresTimersAtTheirExactPeriods) {
 
 TEST_F(HeadlessDoubleTest, RemovingAndReinstallingATimer) {
   platform::installInt(timerA, 1000);
-  platform::rest(1);  // 1193 ticks: one firing
+  platform::rest(1);                   // 1193 ticks: one firing
   platform::installInt(timerA, 1000);  // installed again: keeps its phase
   headless::advance(1);
   EXPECT_EQ(fired_a, (std::vector<int64_t>{1000, 2000}));

@@ -6,96 +6,40 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/images.h"
-#include "app/shell.h"
-#include "app/timers.h"
-#include "audio/sound_bank.h"
-#include "day/customer.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
-#include "gfx/bitmap_font.h"
+#include "gfx/images.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/headless.h"
-#include "platform/platform.h"
 #include "screens/high_score_table.h"
-#include "tests/support/test_support.h"
+#include "stage/pictures.h"
+#include "stage/present.h"
+#include "tests/support/screen_checks.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
-
-// A memory picture of the logical screen, black, freed at the end of scope.
-struct Picture {
-  Picture() : bitmap(create_bitmap(320, 240)) { clear_bitmap(bitmap); }
-  ~Picture() { destroy_bitmap(bitmap); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  BITMAP* bitmap;
-};
 
 const HighScoreTable kOrdinaryScores = {
     {9000, 7500, 5000, 2500, 100},
     {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O'}};
 
-// The title with the game's real objects built from the baked data, as they
-// stand between games: the title's pictures loaded, no game running.
-class TitleTest : public HeadlessTest {
+// The title as it stands between games: the world built, the title's
+// pictures loaded, no game running.
+class TitleTest : public WorldFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
-    platform::installSound();
-    resetShellGlobals();
-    resetGameGlobals();
-    back_buffer = create_bitmap(320, 240);
-    clear_bitmap(back_buffer);
-    loadTitleImages();
-    bitmap_font = new BitmapFont();
-    sprite_bank = new SpriteBank();
-    sprite_bank->loadBriselFrames();
-    sprite_bank->loadCustomers();
-    game_mouse = new Mouse();
-    game_mouse->init(320, 240);
-    platform::setMouseRange(0, 0, 319, 239);
-    game_mouse->setSwingMode(false);
-    sound_bank = new SoundBank();
-    game_state = new GameState();
+    WorldFixture::SetUp();
     high_scores = kOrdinaryScores;
-    titleClock = 0;
-    clickLatch = false;
     headless::setMouse(40, 40);
     headless::setMouseButtons(0);
   }
 
-  void TearDown() override {
-    clearLanes();
-    delete game_state;
-    game_state = nullptr;
-    delete sound_bank;
-    sound_bank = nullptr;
-    delete game_mouse;
-    game_mouse = nullptr;
-    delete sprite_bank;
-    sprite_bank = nullptr;
-    delete bitmap_font;
-    bitmap_font = nullptr;
-    for (BITMAP** image : {&logo, &title_background, &shop_background, &back_buffer})
-      releaseImage(*image);
-    high_scores = HighScoreTable{};
-    titleClock = 0;
-    clickLatch = false;
-    cwd_.reset();
-    HeadlessTest::TearDown();
-  }
-
   // One title frame from a black back buffer, as the main loop gives it.
-  void runFrame() {
+  TitleResult runFrame() {
     clear_bitmap(back_buffer);
-    title_.runFrame(back_buffer);
+    return title_.runFrame(back_buffer);
   }
   // The frame for t, reached from the frame before it with the button up.
   void showFrame(int t) {
@@ -107,37 +51,13 @@ class TitleTest : public HeadlessTest {
 
   // Pixels of the back buffer that differ from `expected`, in rows y0..y1.
   static int differences(BITMAP* expected, int y0 = 0, int y1 = 239) {
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = 0; x < 320; ++x)
-        count += getpixel(back_buffer, x, y) != getpixel(expected, x, y);
-    return count;
+    return ::differences(pixelsOf(back_buffer), expected, y0, y1);
   }
-  // Whether every pixel the font draws for `text` at (x, y) is in the back
-  // buffer.
   static bool shows(const std::string& text, int x, int y, FontColour colour) {
-    Picture expected;
-    clear_to_color(expected.bitmap, bitmap_mask_color(expected.bitmap));
-    bitmap_font->drawText(expected.bitmap, text, x, y, colour);
-    for (int py = y; py < y + 8; ++py)
-      for (int px = x; px < x + 8 * int(text.size()) && px < 320; ++px) {
-        int want = getpixel(expected.bitmap, px, py);
-        if (want != bitmap_mask_color(expected.bitmap) && getpixel(back_buffer, px, py) != want)
-          return false;
-      }
-    return true;
+    return showsText(pixelsOf(back_buffer), text, x, y, colour);
   }
-  // Whether every opaque pixel of `image` that falls on the screen is in the
-  // back buffer at (x, y).
   static bool imageAt(BITMAP* image, int x, int y) {
-    for (int dy = 0; dy < image->h; ++dy)
-      for (int dx = 0; dx < image->w; ++dx) {
-        int c = getpixel(image, dx, dy);
-        if (c == bitmap_mask_color(image)) continue;
-        if (x + dx < 0 || x + dx >= 320 || y + dy < 0 || y + dy >= 240) continue;
-        if (getpixel(back_buffer, x + dx, y + dy) != c) return false;
-      }
-    return true;
+    return showsImage(pixelsOf(back_buffer), image, x, y);
   }
   int scoreSounds() const {
     int count = 0;
@@ -147,9 +67,6 @@ class TitleTest : public HeadlessTest {
   }
 
   TitleSequence title_;
-
- private:
-  std::unique_ptr<ScopedWorkingDir> cwd_;
 };
 
 void text(BITMAP* b, const std::string& s, int x, int y, FontColour c) {
@@ -408,8 +325,7 @@ TEST_F(TitleTest, TheScoreSoundsOncePerCycleWhenTheLogoLands) {
 TEST_F(TitleTest, APressBeforeTheLogoLandsStartsTheGameWithoutTheScoreSound) {
   for (int frame = 0; frame < 100; ++frame) runFrame();
   headless::setMouseButtons(1);
-  runFrame();
-  ASSERT_TRUE(in_game);
+  ASSERT_EQ(runFrame(), TitleResult::StartGame);
   EXPECT_EQ(scoreSounds(), 0);
 }
 
@@ -460,48 +376,17 @@ TEST_F(TitleTest, OurCreditsUseOnlyBytesTheFontDrawsAndFitTheScreen) {
   }
 }
 
-// Everything a new game needs differs from how the last game left it, so
-// that each effect of the press shows.
-void leaveALastGameBehind() {
-  in_game = false;
-  day_intro_pending = false;
-  day_number = 9;
-  day_timer = -350;
-  time_up = true;
-  day_sales = 7;
-  game_state->setLives(0);
-  game_state->setEarnings(23456);
-  game_state->setNextLifeAt(25000);
-  game_state->setMisses(2);
-  game_state->setPosition(10, 20);
-  game_state->startLoseSequence();
-  for (int lane : {1, 3}) {
-    lanes[lane] = std::make_unique<Customer>();
-    lanes[lane]->setLane(lane);
-  }
-  game_mouse->setSwingMode(true);
-  platform::positionMouse(7, 9);
-  headless::setMouse(30, 200);
-}
-
-TEST_F(TitleTest, APressStartsANewGameAndDrawsNothing) {
-  struct Case {
-    int clock;
-    bool shopLeftLoaded;
-  } cases[] = {{0, false}, {224, true}, {1700, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("title clock " + std::to_string(c.clock));
-    loadTitleImages();
-    leaveALastGameBehind();
-    if (c.shopLeftLoaded) shop_background = loadImage("bg/toystore.bmp");
-    titleClock = c.clock;
+TEST_F(TitleTest, APressAsksForAGameAndDrawsNothing) {
+  for (int clock : {0, 224, 1700}) {
+    SCOPED_TRACE("title clock " + std::to_string(clock));
+    titleClock = clock;
     clickLatch = false;
     size_t soundsBefore = headless::soundEvents().size();
     const int sentinel = makecol(12, 34, 56);
     clear_to_color(back_buffer, sentinel);
 
     headless::setMouseButtons(1);
-    title_.runFrame(back_buffer);
+    EXPECT_EQ(title_.runFrame(back_buffer), TitleResult::StartGame);
 
     int drawn = 0;
     for (int y = 0; y < 240; ++y)
@@ -509,33 +394,7 @@ TEST_F(TitleTest, APressStartsANewGameAndDrawsNothing) {
     EXPECT_EQ(drawn, 0);
     EXPECT_EQ(headless::soundEvents().size(), soundsBefore);
     EXPECT_TRUE(clickLatch);
-    EXPECT_TRUE(in_game);
-    EXPECT_TRUE(day_intro_pending);
-    EXPECT_EQ(titleClock, 0);
-    EXPECT_EQ(day_number, 1);
-    EXPECT_EQ(day_timer, 6000);
-    EXPECT_FALSE(time_up);
-    EXPECT_EQ(day_sales, 0);
-    for (const auto& lane : lanes) EXPECT_EQ(lane, nullptr);
-    EXPECT_EQ(logo, nullptr);
-    EXPECT_EQ(title_background, nullptr);
-    ASSERT_NE(shop_background, nullptr);
-    EXPECT_EQ(shop_background->w, 320);
-    EXPECT_EQ(shop_background->h, 240);
-    EXPECT_FALSE(game_mouse->swingMode());
-    EXPECT_EQ(headless::lastPositionedX(), 160);
-    EXPECT_EQ(headless::lastPositionedY(), 120);
-    EXPECT_EQ(game_state->lives(), 3);
-    EXPECT_EQ(game_state->earnings(), 0);
-    EXPECT_EQ(game_state->nextLifeAt(), 7000);
-    EXPECT_EQ(game_state->misses(), 0);
-    EXPECT_EQ(game_state->x(), 120);
-    EXPECT_EQ(game_state->y(), 160);
-    EXPECT_EQ(game_state->loseTimer(), -1);
-    EXPECT_EQ(game_state->throwStep(), -1);
-    EXPECT_EQ(game_state->targetLane(), -1);
-    EXPECT_EQ(game_state->heldToy(), nullptr);
-    releaseImage(shop_background);
+    EXPECT_EQ(titleClock, clock) << "the clock stands; the game flow restarts it";
   }
 }
 
@@ -544,38 +403,31 @@ TEST_F(TitleTest, AHeldButtonStartsNothingUntilReleasedAndPressedAgain) {
   clickLatch = true;
   headless::setMouseButtons(1);
   for (int t = 1; t <= 3; ++t) {
-    runFrame();
-    EXPECT_FALSE(in_game);
+    EXPECT_EQ(runFrame(), TitleResult::Showing);
     EXPECT_EQ(titleClock, t);
     EXPECT_TRUE(shows("O", 74, 32, White)) << "the title goes on drawing";
   }
   headless::setMouseButtons(0);
-  runFrame();
+  EXPECT_EQ(runFrame(), TitleResult::Showing);
   EXPECT_FALSE(clickLatch);
-  EXPECT_FALSE(in_game);
   EXPECT_EQ(titleClock, 4);
   headless::setMouseButtons(1);
-  runFrame();
-  EXPECT_TRUE(in_game);
+  EXPECT_EQ(runFrame(), TitleResult::StartGame);
 
   // Back on the title with the same press still held: no second game.
-  in_game = false;
-  loadTitleImages();
-  runFrame();
-  EXPECT_FALSE(in_game);
+  restartTitle();
+  EXPECT_EQ(runFrame(), TitleResult::Showing);
   EXPECT_EQ(titleClock, 1);
 }
 
 TEST_F(TitleTest, OnlyTheLeftButtonStartsAGame) {
   for (int buttons : {2, 4, 6}) {
     headless::setMouseButtons(buttons);
-    runFrame();
-    EXPECT_FALSE(in_game) << "buttons " << buttons;
+    EXPECT_EQ(runFrame(), TitleResult::Showing) << "buttons " << buttons;
     EXPECT_FALSE(clickLatch) << "buttons " << buttons;
   }
   headless::setMouseButtons(3);
-  runFrame();
-  EXPECT_TRUE(in_game);
+  EXPECT_EQ(runFrame(), TitleResult::StartGame);
 }
 
 }  // namespace

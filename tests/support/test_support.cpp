@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "app/data_files.h"
+#include "data/data_files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -48,17 +47,6 @@ std::string dataDirWithout(std::initializer_list<const char*> missing) {
     fs::create_symlink(fs::path(bakedDataDir()) / path, target);
   }
   return dir;
-}
-
-std::string replayPath(const std::string& name) {
-  return std::string(GIZZWICK_SOURCE_DIR) + "/tests/replays/" + name;
-}
-
-void expectDigest(const std::string& digest, const std::string& name) {
-  if (std::getenv("GIZZWICK_UPDATE_REPLAYS")) std::ofstream(replayPath(name)) << digest;
-  std::ifstream in(replayPath(name));
-  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(digest, expected) << "the replay's digest differs from " << name;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

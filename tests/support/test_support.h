@@ -29,12 +29,6 @@ class ScopedWorkingDir {
   std::string previous_;
 };
 
-// The path of a recorded replay or its expected digest under tests/replays.
-std::string replayPath(const std::string& name);
-// Compares a replay's digest with the expected one checked in as `name`;
-// with GIZZWICK_UPDATE_REPLAYS set, rewrites that file first.
-void expectDigest(const std::string& digest, const std::string& name);
-
 // A test with the game library started headless in 16-bit colour, as the
 // game draws, and the platform double reset.
 class HeadlessTest : public ::testing::Test {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_files.h"
+#include "data/data_files.h"
 
 namespace {
 

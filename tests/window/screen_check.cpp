@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/images.h"
 #include "gfx/bitmap_font.h"
+#include "gfx/images.h"
 #include "platform/platform.h"
 
 namespace {

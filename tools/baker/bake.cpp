@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/data_files.h"
+#include "data/data_files.h"
 #include "tools/baker/audio_recipes.h"
 #include "tools/baker/file_formats.h"
 #include "tools/baker/image_recipe.h"

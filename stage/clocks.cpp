@@ -1,4 +1,4 @@
-#include "app/timers.h"
+#include "stage/clocks.h"
 
 #include "platform/platform.h"
 
@@ -19,3 +19,9 @@ void day_timer_callback() {
 }
 
 void waitForFrameTick() { platform::waitUntil(frame_tick); }
+
+void resetClocks() {
+  frame_tick = false;
+  day_timer = 0;
+  time_up = false;
+}

@@ -11,19 +11,23 @@
 #include "gfx/sprite_bank.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/day_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
-class ShopkeeperTest : public DayFixture {
+class BriselTest : public DayFixture {
  protected:
   void SetUp() override {
     DayFixture::SetUp();
     for (auto& slot : belt) slot.reset();
-    game_state->setPosition(120, 160);
+    brisel().setPosition(120, 160);
   }
+  // One control step on the pointer as it is now, without counting towards
+  // a swing sample (the tests take their samples themselves).
   void step() {
-    game_state->updateDay(belt, lanes, *game_mouse, *sound_bank, day_intro_pending, day_sales);
+    game_mouse->pollPointer();
+    brisel().updateDay(*game_state, belt, lanes, *game_mouse, *sound_bank, day_intro_pending,
+                       day_sales);
   }
   void pointer(int x, int y, int buttons) {
     headless::setMouse(x, y);
@@ -46,14 +50,14 @@ class ShopkeeperTest : public DayFixture {
   }
 };
 
-TEST_F(ShopkeeperTest, AWholeSaleFromPickToLanding) {
+TEST_F(BriselTest, AWholeSaleFromPickToLanding) {
   Toy* toy = placeToy(0, 11, 130);  // the handheld game: $150 from a boy
   Customer* boy = placeCustomer(1, 0);
   day_intro_pending = false;
 
   pointer(140, 200, 1);
   step();
-  ASSERT_EQ(game_state->heldToy(), toy);
+  ASSERT_EQ(brisel().heldToy(), toy);
   EXPECT_EQ(belt[0], nullptr) << "the slot is left for the belt to refill";
   EXPECT_TRUE(toy->held());
   EXPECT_EQ(toy->x(), 120);
@@ -63,16 +67,16 @@ TEST_F(ShopkeeperTest, AWholeSaleFromPickToLanding) {
   step();
   EXPECT_TRUE(game_mouse->swingMode());
   EXPECT_EQ(platform::mouseX(), 160) << "the pointer jumps to the centre";
-  EXPECT_EQ(game_state->targetLane(), 1);
+  EXPECT_EQ(brisel().targetLane(), 1);
 
   pointer(200, 120, 0);
   game_mouse->poll();
   game_mouse->poll();
   step();
-  EXPECT_EQ(game_state->throwStep(), -1) << "a small move is no swing";
+  EXPECT_EQ(brisel().throwStep(), -1) << "a small move is no swing";
   swing();
   step();
-  EXPECT_EQ(game_state->throwStep(), 0);
+  EXPECT_EQ(brisel().throwStep(), 0);
 
   step();
   EXPECT_EQ(toy->x(), 120) << "a twentieth of the way: 120.8";
@@ -85,7 +89,7 @@ TEST_F(ShopkeeperTest, AWholeSaleFromPickToLanding) {
   EXPECT_EQ(game_state->earnings(), 150);
   EXPECT_EQ(day_sales, 1);
   EXPECT_EQ(lanes[1], nullptr);
-  EXPECT_EQ(game_state->heldToy(), nullptr);
+  EXPECT_EQ(brisel().heldToy(), nullptr);
   EXPECT_FALSE(game_mouse->swingMode());
   EXPECT_EQ(game_state->misses(), 0);
   (void)boy;
@@ -93,7 +97,7 @@ TEST_F(ShopkeeperTest, AWholeSaleFromPickToLanding) {
                                                       "sound/thrown.wav", "sound/score.wav"}));
 }
 
-TEST_F(ShopkeeperTest, WhatEachCustomerPays) {
+TEST_F(BriselTest, WhatEachCustomerPays) {
   struct Case {
     int toyKind, customerKind, earned, sales, misses;
     const char* sound;
@@ -125,7 +129,7 @@ TEST_F(ShopkeeperTest, WhatEachCustomerPays) {
   }
 }
 
-TEST_F(ShopkeeperTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
+TEST_F(BriselTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
   struct Case {
     int toyX, pointerX;
     bool picked;
@@ -138,33 +142,33 @@ TEST_F(ShopkeeperTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
   };
   for (const Case& c : cases) {
     for (auto& slot : belt) slot.reset();
-    game_state->discardHeldToy();
-    game_state->setPosition(120, 160);
+    brisel().discardHeldToy();
+    brisel().setPosition(120, 160);
     placeToy(3, 5, c.toyX);
     pointer(c.pointerX, 200, 1);
     step();
-    EXPECT_EQ(game_state->heldToy() != nullptr, c.picked) << "toy at " << c.toyX;
+    EXPECT_EQ(brisel().heldToy() != nullptr, c.picked) << "toy at " << c.toyX;
   }
 }
 
-TEST_F(ShopkeeperTest, TheLowerSlotWinsAnOverlapAndTheButtonIsALevel) {
+TEST_F(BriselTest, TheLowerSlotWinsAnOverlapAndTheButtonIsALevel) {
   Toy* first = placeToy(2, 3, 120);
   placeToy(5, 4, 130);
   pointer(135, 200, 0);
   step();
-  EXPECT_EQ(game_state->heldToy(), nullptr) << "no button, no pick";
+  EXPECT_EQ(brisel().heldToy(), nullptr) << "no button, no pick";
   pointer(135, 200, 1);
   step();
-  EXPECT_EQ(game_state->heldToy(), first);
+  EXPECT_EQ(brisel().heldToy(), first);
   EXPECT_NE(belt[5], nullptr);
 }
 
-TEST_F(ShopkeeperTest, ACustomerOutOfPatienceWaitsForTheToyInFlight) {
+TEST_F(BriselTest, ACustomerOutOfPatienceWaitsForTheToyInFlight) {
   placeToy(0, 3, 130);
   Customer* target = placeCustomer(0, 0, 1);
   Customer* other = placeCustomer(3, 1, 1);
   throwTo(0);
-  ASSERT_EQ(game_state->throwStep(), 0);
+  ASSERT_EQ(brisel().throwStep(), 0);
   for (int i = 0; i < 5; ++i) {
     step();
     updateLanes(*game_state, *game_mouse, *sound_bank);
@@ -183,7 +187,7 @@ TEST_F(ShopkeeperTest, ACustomerOutOfPatienceWaitsForTheToyInFlight) {
   EXPECT_EQ(game_state->earnings(), 20);
 }
 
-TEST_F(ShopkeeperTest, AnExtraLifeAtExactlyTheThreshold) {
+TEST_F(BriselTest, AnExtraLifeAtExactlyTheThreshold) {
   game_state->setEarnings(7000 - 150);
   placeToy(0, 11, 130);
   placeCustomer(1, 4);
@@ -198,9 +202,9 @@ TEST_F(ShopkeeperTest, AnExtraLifeAtExactlyTheThreshold) {
   EXPECT_EQ(played.back(), "sound/score.wav");
 }
 
-TEST_F(ShopkeeperTest, TheLoseSequenceLasts150FramesAndCriesAt40) {
+TEST_F(BriselTest, TheLoseSequenceLasts150FramesAndCriesAt40) {
   game_state->setMisses(2);
-  game_state->startLoseSequence();
+  brisel().startLoseSequence();
   day_intro_pending = false;
   int64_t start = headless::nowTicks();
   int cryAt = -1;
@@ -215,43 +219,43 @@ TEST_F(ShopkeeperTest, TheLoseSequenceLasts150FramesAndCriesAt40) {
   EXPECT_TRUE(day_intro_pending);
   EXPECT_EQ(game_state->lives(), 2);
   EXPECT_EQ(game_state->misses(), 0);
-  EXPECT_EQ(game_state->loseTimer(), -1);
+  EXPECT_EQ(brisel().loseTimer(), -1);
 }
 
-TEST_F(ShopkeeperTest, ADayEndingMidFlightLeavesNothingBehindToRead) {
+TEST_F(BriselTest, ADayEndingMidFlightLeavesNothingBehindToRead) {
   placeToy(0, 3, 130);
   placeCustomer(1, 0);
   throwTo(1);
   step();
-  ASSERT_GT(game_state->throwStep(), 0);
+  ASSERT_GT(brisel().throwStep(), 0);
   // What the set-up of the next day does: the customers and the toy go.
   clearLanes();
-  game_state->discardHeldToy();
+  brisel().discardHeldToy();
   game_mouse->setSwingMode(false);
-  int step_before = game_state->throwStep();
+  int step_before = brisel().throwStep();
   for (int i = 0; i < 30; ++i) step();
-  EXPECT_EQ(game_state->throwStep(), step_before) << "nothing moves until the next opening";
+  EXPECT_EQ(brisel().throwStep(), step_before) << "nothing moves until the next opening";
   EXPECT_EQ(game_state->earnings(), 0);
   BITMAP* target = create_bitmap(320, 240);
-  game_state->drawDay(target, *sprite_bank);
+  brisel().drawDay(target, *sprite_bank);
   destroy_bitmap(target);
   // The next opening cancels the throw and play goes on.
   day_intro_pending = true;
   runFrames(1);
-  EXPECT_EQ(game_state->throwStep(), -1);
+  EXPECT_EQ(brisel().throwStep(), -1);
 }
 
-TEST_F(ShopkeeperTest, WalkingFollowsThePointer) {
+TEST_F(BriselTest, WalkingFollowsThePointer) {
   struct Case {
     int pointerX, dir, dx;
   } cases[] = {{184, 2, 4},   {183, 1, 2},  {141, 1, 2},  {140, 0, 0}, {130, 0, 0},
                {129, -1, -2}, {88, -1, -2}, {87, -2, -4}, {0, -2, -4}};
   for (const Case& c : cases) {
-    game_state->setPosition(120, 160);
+    brisel().setPosition(120, 160);
     pointer(c.pointerX, 200, 0);
     step();
-    EXPECT_EQ(game_state->walkDir(), c.dir) << c.pointerX;
-    EXPECT_EQ(game_state->x(), 120 + c.dx) << c.pointerX;
+    EXPECT_EQ(brisel().walkDir(), c.dir) << c.pointerX;
+    EXPECT_EQ(brisel().x(), 120 + c.dx) << c.pointerX;
   }
 }
 

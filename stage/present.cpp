@@ -1,11 +1,28 @@
-#include "app/present.h"
+#include "stage/present.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "app/shell.h"
-#include "app/timers.h"
+#include "gfx/images.h"
 #include "platform/platform.h"
+#include "platform/screen_size.h"
+#include "stage/clocks.h"
+
+BITMAP* back_buffer = nullptr;
+BITMAP* stretch_buffer = nullptr;
+
+void createBuffers() {
+  back_buffer = create_bitmap(kScreenWidth, kScreenHeight);
+  stretch_buffer = create_bitmap(kWindowWidth, kWindowHeight);
+  clear_bitmap(back_buffer);
+}
+
+void releaseBuffers() {
+  releaseImage(stretch_buffer);
+  releaseImage(back_buffer);
+}
+
+static_assert(kScreenScale == 2, "the present doubles pixels; another scale needs another stretch");
 
 void doubleSize(BITMAP* source, BITMAP* target) {
   // Each 16-bit pixel becomes a pair in one 32-bit store, and each doubled

@@ -25,3 +25,7 @@ void day_timer_callback();
 // Blocks until the next frame_tick. The caller clears frame_tick just before
 // its present, so the tick it waits for comes after that present began.
 void waitForFrameTick();
+
+// Puts the three clocks back to their start values: no tick, no day time,
+// the day not over.
+void resetClocks();

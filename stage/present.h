@@ -1,7 +1,19 @@
-// Showing the back buffer: stretched to 640x480 and copied to the screen.
+// The back buffer every screen draws into, and the steps that show it:
+// stretched to the window's size and copied to the screen.
 #pragma once
 
 #include <allegro.h>
+
+// The logical picture, kScreenWidth x kScreenHeight. The present step
+// stretches it into the window-sized stretch buffer, copies that to the
+// screen and clears the back buffer, so drawing always starts from black.
+extern BITMAP* back_buffer;
+extern BITMAP* stretch_buffer;
+
+// Creates both buffers, the back buffer black.
+void createBuffers();
+// Destroys whichever buffers exist and leaves the pointers null.
+void releaseBuffers();
 
 // Stretches a 16-bit picture to twice its size in each direction; `target`
 // must be a 16-bit bitmap of exactly twice the size.

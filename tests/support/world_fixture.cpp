@@ -1,35 +1,39 @@
-#include "tests/support/day_fixture.h"
+#include "tests/support/world_fixture.h"
 
 #include <cstdlib>
 
-#include "app/images.h"
-#include "app/present.h"
-#include "app/shell.h"
-#include "app/timers.h"
-#include "audio/sound_bank.h"
+#include "app/game_flow.h"
+#include "app/world.h"
 #include "day/belt.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
-#include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
-#include "gfx/sprite_bank.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/shop_setup.h"
+#include "stage/clocks.h"
+#include "stage/present.h"
+#include "tests/support/screen_checks.h"
 
-void DayFixture::SetUp() {
+void WorldFixture::SetUp() {
   HeadlessTest::SetUp();
   headless::setTimeLimit(3600);
   cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
-  buildShop();
-  platform::installInt(frame_timer_callback, kFramePeriod);
+  platform::installSound();
+  platform::setFullscreenMode();
+  srand(1);
+  buildWorld();
 }
 
-void DayFixture::TearDown() {
-  teardownShop();
+void WorldFixture::TearDown() {
+  tearDownWorld();
   cwd_.reset();
   HeadlessTest::TearDown();
+}
+
+void DayFixture::SetUp() {
+  WorldFixture::SetUp();
+  startGame();
+  platform::installInt(frame_timer_callback, kFramePeriod);
 }
 
 void DayFixture::mouseFrom(int frame, int x, int y, int buttons) {
@@ -43,7 +47,7 @@ void DayFixture::runFrames(int count) {
       headless::setMouse(it->second[0], it->second[1]);
       headless::setMouseButtons(it->second[2]);
     }
-    dayRound_.runDayFrame();
+    runCurrentScreen();
     presentFrame();
     waitForFrameTick();
     ++frame_;
@@ -55,17 +59,11 @@ int DayFixture::shownPixel(int x, int y) const {
 }
 
 bool DayFixture::shows(const std::string& text, int x, int y, FontColour colour) const {
-  BITMAP* expected = create_bitmap(320, 240);
-  clear_to_color(expected, bitmap_mask_color(expected));
-  bitmap_font->drawText(expected, text, x, y, colour);
-  bool same = true;
-  for (int py = y; py < y + 8 && same; ++py)
-    for (int px = x; px < x + 8 * int(text.size()) && px < 320 && same; ++px) {
-      int want = getpixel(expected, px, py);
-      if (want != bitmap_mask_color(expected)) same = shownPixel(px, py) == want;
-    }
-  destroy_bitmap(expected);
-  return same;
+  return showsText(pixelsOf(headless::frames().back()), text, x, y, colour);
+}
+
+bool DayFixture::showsImageAt(BITMAP* image, int x, int y) const {
+  return showsImage(pixelsOf(headless::frames().back()), image, x, y);
 }
 
 std::vector<std::string> DayFixture::soundsPlayed(int64_t fromTicks) const {
@@ -74,6 +72,8 @@ std::vector<std::string> DayFixture::soundsPlayed(int64_t fromTicks) const {
     if (e.kind == headless::SoundEvent::Play && e.ticks >= fromTicks) names.push_back(e.name);
   return names;
 }
+
+Brisel& DayFixture::brisel() { return game_state->brisel(); }
 
 Toy* DayFixture::placeToy(int slot, int kind, int x) {
   auto toy = std::make_unique<Toy>();
@@ -95,14 +95,15 @@ Customer* DayFixture::placeCustomer(int lane, int kind, int patience) {
 }
 
 void DayFixture::simplePlayerInput(int frame, int& x, int& y, int& buttons) {
-  x = game_state->x() + 15;  // standing still
+  const Brisel& brisel = game_state->brisel();
+  x = brisel.x() + 15;  // standing still
   y = 200;
   buttons = 0;
-  Toy* held = game_state->heldToy();
+  Toy* held = brisel.heldToy();
   if (game_mouse->swingMode()) {
     x = frame % 2 ? 300 : 20;
     y = 120;
-  } else if (held && game_state->throwStep() < 0) {
+  } else if (held && brisel.throwStep() < 0) {
     for (const auto& c : lanes) {
       if (!c) continue;
       int price = c->isGirl() ? held->girlsPrice() : held->boysPrice();
@@ -118,7 +119,7 @@ void DayFixture::simplePlayerInput(int frame, int& x, int& y, int& buttons) {
     for (int i = 0; i < kBeltSlots; ++i)
       if (belt[i] && belt[i]->x() > 0 && belt[i]->x() < 280 &&
           (best < 0 ||
-           std::abs(belt[i]->x() - game_state->x()) < std::abs(belt[best]->x() - game_state->x())))
+           std::abs(belt[i]->x() - brisel.x()) < std::abs(belt[best]->x() - brisel.x())))
         best = i;
     if (best >= 0) {
       x = belt[best]->x() + 20;

@@ -1,16 +1,10 @@
-// Brisel in the shop: the player's side of a day. She walks after the
-// pointer, picks a toy off the belt with the left button, picks a customer
-// with the left button, and throws with a swing of the mouse; the toy flies
-// for 20 frames and the sale is settled when it lands.
-#include <memory>
+#include "day/brisel.h"
 
 #include "audio/sound_bank.h"
 #include "day/customer.h"
 #include "day/game_state.h"
-#include "day/toy.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -37,23 +31,37 @@ bool within(int v, int low, int size) { return low <= v && v < low + size; }
 
 }  // namespace
 
-void GameState::updateDay(std::unique_ptr<Toy> (&belt)[9], std::unique_ptr<Customer> (&lanes)[4],
-                          Mouse& mouse, SoundBank& sounds, bool& day_intro_pending,
-                          int& day_sales) {
+void Brisel::startNewGame() {
+  x_ = 120;
+  y_ = 160;
+  walkFrame_ = 0;
+  loseTimer_ = -1;
+  throwStep_ = -1;
+  targetLane_ = -1;
+  throwStartX_ = -1;
+  throwStartY_ = -1;
+  // A game left with Escape can leave a toy in her hands; it goes now rather
+  // than being forgotten.
+  heldToy_.reset();
+}
+
+void Brisel::updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
+                       std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
+                       bool& day_intro_pending, int& day_sales) {
   if (loseTimer_ >= 0) {
     ++loseTimer_;
     if (loseTimer_ == kCryAt) sounds.playCry();
     if (loseTimer_ >= kLoseFrames) {
       loseTimer_ = -1;
-      --lives_;
-      misses_ = 0;
+      record.setLives(record.lives() - 1);
+      record.setMisses(0);
       day_intro_pending = true;
     }
     return;
   }
   if (throwStep_ == -1 && !heldToy_) {
-    walkAfter(platform::mouseX());
-    if (mouse.leftButton()) pickToy(belt, sounds);
+    walkAfter(mouse.x());
+    if (mouse.leftButton()) pickToy(belt, mouse, sounds);
   } else if (throwStep_ == -1) {
     if (!mouse.swingMode()) {
       if (mouse.leftButton()) pickCustomer(lanes, mouse, sounds);
@@ -64,13 +72,13 @@ void GameState::updateDay(std::unique_ptr<Toy> (&belt)[9], std::unique_ptr<Custo
       sounds.playThrown();
     }
   } else if (heldToy_) {
-    flyToy(lanes, mouse, sounds, day_sales);
+    flyToy(record, lanes, mouse, sounds, day_sales);
   }
   // A day that ended with a toy in flight leaves the throw step running with
   // nothing held: nothing happens until the next day's opening cancels it.
 }
 
-void GameState::walkAfter(int pointerX) {
+void Brisel::walkAfter(int pointerX) {
   if (pointerX > x_ + 63)
     walkDir_ = 2;
   else if (pointerX > x_ + 20)
@@ -90,8 +98,8 @@ void GameState::walkAfter(int pointerX) {
   x_ += 2 * walkDir_;
 }
 
-void GameState::pickToy(std::unique_ptr<Toy> (&belt)[9], SoundBank& sounds) {
-  int mx = platform::mouseX(), my = platform::mouseY();
+void Brisel::pickToy(std::unique_ptr<Toy> (&belt)[9], const Mouse& mouse, SoundBank& sounds) {
+  int mx = mouse.x(), my = mouse.y();
   for (auto& slot : belt) {
     Toy* toy = slot.get();
     if (!toy) continue;
@@ -108,9 +116,8 @@ void GameState::pickToy(std::unique_ptr<Toy> (&belt)[9], SoundBank& sounds) {
   }
 }
 
-void GameState::pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse,
-                             SoundBank& sounds) {
-  int mx = platform::mouseX(), my = platform::mouseY();
+void Brisel::pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds) {
+  int mx = mouse.x(), my = mouse.y();
   for (int lane = 0; lane < 4; ++lane) {
     const Customer* customer = lanes[lane].get();
     if (!customer || customer->patience() < 0) continue;
@@ -123,8 +130,8 @@ void GameState::pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse
   }
 }
 
-void GameState::flyToy(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
-                       int& day_sales) {
+void Brisel::flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse,
+                    SoundBank& sounds, int& day_sales) {
   Customer* target = targetLane_ >= 0 ? lanes[targetLane_].get() : nullptr;
   if (!target) {
     // The customer went while the toy flew (never in play); drop the throw
@@ -148,13 +155,13 @@ void GameState::flyToy(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, Soun
   throwStep_ = -1;
   target->setVisible(false);
   int price = target->isGirl() ? heldToy_->girlsPrice() : heldToy_->boysPrice();
-  earnings_ += target->isAnnoyingKid() ? 2 * price : price;
-  applyExtraLifeRule(sounds);
+  record.setEarnings(record.earnings() + (target->isAnnoyingKid() ? 2 * price : price));
+  record.applyExtraLifeRule(sounds);
   if (price != 0) {
     sounds.playScore();
     ++day_sales;
   } else {
-    ++misses_;
+    record.setMisses(record.misses() + 1);
     sounds.playMiss();
   }
   heldToy_.reset();
@@ -163,7 +170,7 @@ void GameState::flyToy(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, Soun
   mouse.setSwingMode(false);
 }
 
-void GameState::drawDay(BITMAP* target, const SpriteBank& bank) const {
+void Brisel::drawDay(BITMAP* target, const SpriteBank& bank) const {
   // The walk cycles show frames 1, 2, 3, 2 (left: 4, 5, 6, 5), a quarter of
   // the cycle each.
   static const int kCycle[4] = {0, 1, 2, 1};

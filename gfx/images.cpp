@@ -1,4 +1,4 @@
-#include "app/images.h"
+#include "gfx/images.h"
 
 BITMAP* loadImage(const std::string& path) {
   BITMAP* image = load_bitmap(path.c_str(), nullptr);

@@ -1,5 +1,5 @@
 // The present step's doubling gives the picture the library's stretch gives.
-#include "app/present.h"
+#include "stage/present.h"
 
 #include <cstdlib>
 
