@@ -1,3 +1,16 @@
+// The modes of the game and every change between them:
+//
+//   title       click             -> day 1                  startGame
+//   day         clock runs out    -> tally, next day        closeDay, setUpNextDay
+//   bonus round all toys gone     -> tally, next day        closeBonusRound, setUpNextDay
+//   day         no lives left     -> title (name entry      endGame
+//                                    first for a high score)
+//   day, bonus  Escape            -> title                  leaveGame
+//   day, bonus  P                 -> pause, until P again   pauseGame
+//   name entry  name done         -> title
+//
+// Each change runs the leaving mode's exit and the next mode's entry here:
+// backgrounds, clocks and the title's restart.
 #include "app/game_flow.h"
 
 #include <allegro.h>

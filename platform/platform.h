@@ -5,8 +5,8 @@
 // clock for the tests (platform/headless). Drawing on memory bitmaps does not
 // come through here; it calls the library directly and works in both.
 //
-// Coordinates are always logical: the game's 320x240 picture. The real layer
-// converts to and from the 640x480 window at this edge.
+// Coordinates are always logical: the game's picture of platform/screen_size.h.
+// The real layer converts to and from the window at this edge.
 #pragma once
 
 #include <allegro.h>
@@ -35,7 +35,7 @@ void removeSound();
 
 // ---- Display --------------------------------------------------------------
 
-// Sets the 640x480 full-screen mode at the current colour depth.
+// Sets the full-screen mode of the window's size at the current colour depth.
 // Returns false when the mode cannot be set.
 bool setFullscreenMode();
 // True once a graphics mode is set.
@@ -48,7 +48,7 @@ void showMessage(const std::string& text);
 void vsync();
 void acquireScreen();
 void releaseScreen();
-// Copies a 640x480 picture to the screen.
+// Copies a picture of the window's size to the screen.
 void showOnScreen(BITMAP* picture);
 
 // ---- Time -----------------------------------------------------------------

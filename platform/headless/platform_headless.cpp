@@ -5,6 +5,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 
 namespace {
 
@@ -337,8 +338,9 @@ void stopAudioStream(AUDIOSTREAM* handle) {
 namespace headless {
 
 int Frame::logicalPixel(int x, int y) const {
-  if (!pixels || x < 0 || y < 0 || 2 * x >= width || 2 * y >= height) return -1;
-  return (*pixels)[size_t(2 * y) * width + 2 * x];
+  if (!pixels || x < 0 || y < 0 || kScreenScale * x >= width || kScreenScale * y >= height)
+    return -1;
+  return (*pixels)[size_t(kScreenScale * y) * width + kScreenScale * x];
 }
 
 void reset() {

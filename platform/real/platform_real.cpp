@@ -1,6 +1,7 @@
 // The platform on the real game library: a full-screen window under X, the
 // library's timer thread, its mouse, keyboard and sound drivers.
 #include "platform/platform.h"
+#include "platform/screen_size.h"
 
 #include <alsa/asoundlib.h>
 #include <xalleg.h>
@@ -27,8 +28,8 @@ bool onScreen = false;
 std::mutex wait_mutex;
 std::condition_variable wait_signal;
 
-// The window is twice the logical picture in each direction.
-constexpr int kScale = 2;
+// The window shows each logical pixel as a kScale x kScale block.
+constexpr int kScale = kScreenScale;
 
 // The sound library reports a missing sound card on stderr; the game just
 // runs silent then, so there is nothing to tell the player.
@@ -64,7 +65,7 @@ void removeSound() {
 
 bool setFullscreenMode() {
   onScreen = false;
-  return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) == 0;
+  return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) == 0;
 }
 
 bool graphicsModeSet() { return screen != nullptr; }

@@ -13,6 +13,7 @@
 #include "stage/clocks.h"
 #include "stage/pictures.h"
 #include "stage/present.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -25,14 +26,6 @@ class DayRoundTest : public DayFixture {
     headless::setMouse(130, 200);  // Brisel stands; the cursor is out of the way
     runFrames(1);
     platform::removeInt(day_timer_callback);
-  }
-  bool iconAt(BITMAP* icon, int x, int y) const {
-    for (int dy = 0; dy < icon->h; ++dy)
-      for (int dx = 0; dx < icon->w; ++dx) {
-        int c = getpixel(icon, dx, dy);
-        if (c != bitmap_mask_color(icon) && shownPixel(x + dx, y + dy) != c) return false;
-      }
-    return true;
   }
 };
 
@@ -83,11 +76,7 @@ TEST_F(DayRoundTest, TheOpeningIsDrawnWhereThePlayerLooks) {
     bitmap_font->drawText(expected, "$1234", 0, 8, White);
     draw_sprite(expected, life_sprite, 72, 0);
     draw_sprite(expected, life_sprite, 80, 0);
-    int differences = 0;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)
-        differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
-    EXPECT_EQ(differences, 0) << "day " << c.day;
+    EXPECT_EQ(differences(pixelsOf(shown[0]), expected), 0) << "day " << c.day;
     destroy_bitmap(expected);
   }
 }
@@ -104,11 +93,11 @@ TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {
     customers_enabled = false;
     runFrames(1);
     int icons = 0;
-    for (int i = 0; i < 7; ++i) icons += iconAt(life_sprite, 72 + 8 * i, 0);
+    for (int i = 0; i < 7; ++i) icons += showsImageAt(life_sprite, 72 + 8 * i, 0);
     EXPECT_EQ(icons, std::min(c.lives - 1, 5)) << c.lives << " lives";
-    EXPECT_FALSE(iconAt(life_sprite, 72 + 8 * 5, 0));
+    EXPECT_FALSE(showsImageAt(life_sprite, 72 + 8 * 5, 0));
     int missIcons = 0;
-    for (int i = 0; i < 3; ++i) missIcons += iconAt(fail_sprite, 40 + 8 * i, 16);
+    for (int i = 0; i < 3; ++i) missIcons += showsImageAt(fail_sprite, 40 + 8 * i, 16);
     EXPECT_EQ(missIcons, c.misses);
     EXPECT_TRUE(shows(std::to_string(c.timer), c.timerX, 8, White)) << c.timer;
     EXPECT_TRUE(shows("TIMER", 280, 0, Blue));
@@ -184,11 +173,7 @@ TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
   bitmap_font->drawText(expected, "EARNINGS", 0, 0, Yellow);
   bitmap_font->drawText(expected, "$5001", 0, 8, White);
   bitmap_font->drawText(expected, "Game  Over", 120, 112, Yellow);
-  int differences = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x)
-      differences += shown[0].logicalPixel(x, y) != getpixel(expected, x, y);
-  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(differences(pixelsOf(shown[0]), expected), 0);
   destroy_bitmap(expected);
 }
 
@@ -226,11 +211,11 @@ TEST_F(DayRoundTest, TheCursorHidesDuringAThrowGesture) {
   customers_enabled = false;
   headless::setMouse(200, 30);
   runFrames(1);
-  EXPECT_TRUE(iconAt(cursor_sprite, 196, 26));
+  EXPECT_TRUE(showsImageAt(cursor_sprite, 196, 26));
   game_mouse->setSwingMode(true);
   headless::setMouse(200, 30);
   runFrames(1);
-  EXPECT_FALSE(iconAt(cursor_sprite, 196, 26));
+  EXPECT_FALSE(showsImageAt(cursor_sprite, 196, 26));
 }
 
 }  // namespace
