@@ -1,6 +1,8 @@
 // What a frame costs: a frame of a day in the shop (logic and drawing), and
 // the present's doubling of the 320x240 picture, against the library's
-// general stretch it replaces. Run from the run folder, for the data files.
+// general stretch it replaces; and what building the world at start-up
+// costs, which the player waits for before the grid. Run from the run
+// folder, for the data files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -84,6 +86,23 @@ void BM_DayFrame(benchmark::State& state) {
   platform::exitLibrary();
 }
 BENCHMARK(BM_DayFrame);
+
+// Start-up's build of the world: every picture, bank and sound decoded from
+// the data files, and torn down again.
+void BM_BuildWorld(benchmark::State& state) {
+  headless::reset();
+  platform::initLibrary();
+  set_color_depth(16);
+  set_color_conversion(COLORCONV_24_TO_16);
+  platform::installSound();
+  platform::setFullscreenMode();
+  for (auto _ : state) {
+    buildWorld();
+    tearDownWorld();
+  }
+  platform::exitLibrary();
+}
+BENCHMARK(BM_BuildWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
