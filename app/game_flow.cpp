@@ -75,6 +75,10 @@ void enterRound() {
 
 void closeDay() {
   // (music) The main-level track stops here.
+  // A day whose time ran out in the frame of its third miss ends with the
+  // lose animation just begun: the life is lost now, so that the next day
+  // starts clean with one opening.
+  game_state->brisel().endLoseSequence(*game_state);
   runDayTally();
   setUpNextDay(false);
 }
@@ -84,17 +88,13 @@ void closeBonusRound() {
   setUpNextDay(true);
 }
 
-// Waits, a frame at a time, for P to be let go and pressed again.
+// Waits, a frame at a time, for a new press of P, however short.
 void waitForASecondPress() {
-  bool held = true;
   for (;;) {
     waitForFrameTick();
     frame_tick = false;
     platform::pollKeyboard();
-    if (!platform::keyDown(KEY_P))
-      held = false;
-    else if (!held)
-      return;
+    if (platform::takeKeyPress(KEY_P)) return;
   }
 }
 
@@ -147,7 +147,7 @@ void leaveGame() {
   in_game = false;
   loadTitlePictures();
   releaseDayBackgrounds();
-  platform::removeInt(day_timer_callback);
+  stopDayClock();
 }
 
 void setUpNextDay(bool afterBonus) {
@@ -162,13 +162,15 @@ void chooseDayBackground(int day) { loadDayBackground(isBonusDay(day)); }
 
 void pauseGame() {
   // A bonus round is timed by its falling toys, so its clock keeps running.
-  bool bonusDay = isBonusDay(day_number);
-  if (!bonusDay) platform::removeInt(day_timer_callback);
+  // A day's clock stands still, and runs again after only if it ran before:
+  // during the lose animation it already stands.
+  bool stopClock = !isBonusDay(day_number) && dayClockRunning();
+  if (stopClock) stopDayClock();
   clear_bitmap(back_buffer);
   bitmap_font->drawText(back_buffer, "Pause!", 136, 112, Yellow);
   presentFrame();
   waitForASecondPress();
-  if (!bonusDay) platform::installInt(day_timer_callback, kDayPeriod);
+  if (stopClock) startDayClock();
 }
 
 void resetGameFlow() {

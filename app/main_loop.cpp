@@ -11,19 +11,28 @@ bool program_running = true;
 
 namespace {
 
-// A press of Escape or P has been acted on and the key is still held.
+// A press of Escape or P has been acted on and the key may still be held.
 bool escape_latch = false;
 bool pause_latch = false;
+
+// Whether a key acts in this pass: a new press since the last pass, however
+// short, or the key found down with no press of it taken yet. A held key
+// acts once.
+bool keyActs(int scancode, bool& latch) {
+  bool pressed = platform::takeKeyPress(scancode);
+  bool down = platform::keyDown(scancode);
+  if (pressed || (down && !latch)) {
+    latch = true;
+    return true;
+  }
+  if (!down) latch = false;
+  return false;
+}
 
 }  // namespace
 
 void handleEscapeKey() {
-  if (!platform::keyDown(KEY_ESC)) {
-    escape_latch = false;
-    return;
-  }
-  if (escape_latch) return;
-  escape_latch = true;
+  if (!keyActs(KEY_ESC, escape_latch)) return;
   // One press leaves a game; a second, separate press on the title quits.
   if (in_game)
     leaveGame();
@@ -32,15 +41,17 @@ void handleEscapeKey() {
 }
 
 void handlePauseKey() {
-  if (!in_game || !platform::keyDown(KEY_P)) {
+  if (!in_game) {
+    // P means nothing on the title: its presses are dropped, not kept for
+    // the next game.
+    while (platform::takeKeyPress(KEY_P)) {
+    }
     pause_latch = false;
     return;
   }
-  if (pause_latch) return;
-  pause_latch = true;
-  // The pause ends on a new press of P, which is still held when play goes
-  // on: the latch stays set.
-  pauseGame();
+  // The pause ends on a new press of P, which may still be held when play
+  // goes on: the latch stays set.
+  if (keyActs(KEY_P, pause_latch)) pauseGame();
 }
 
 void runMainLoopPass() {

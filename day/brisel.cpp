@@ -45,6 +45,13 @@ void Brisel::startNewGame() {
   heldToy_.reset();
 }
 
+void Brisel::endLoseSequence(GameState& record) {
+  if (loseTimer_ < 0) return;
+  loseTimer_ = -1;
+  record.setLives(record.lives() - 1);
+  record.setMisses(0);
+}
+
 void Brisel::updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
                        std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
                        bool& day_intro_pending, int& day_sales) {
@@ -52,9 +59,7 @@ void Brisel::updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
     ++loseTimer_;
     if (loseTimer_ == kCryAt) sounds.playCry();
     if (loseTimer_ >= kLoseFrames) {
-      loseTimer_ = -1;
-      record.setLives(record.lives() - 1);
-      record.setMisses(0);
+      endLoseSequence(record);
       day_intro_pending = true;
     }
     return;

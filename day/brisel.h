@@ -45,6 +45,9 @@ class Brisel {
 
   // Starts the 150-frame lose-a-life animation.
   void startLoseSequence() { loseTimer_ = 0; }
+  // Ends the lose animation, if one is going: the life is taken from
+  // `record` and the misses start again from none.
+  void endLoseSequence(GameState& record);
   // No toy in flight any more.
   void cancelThrow() { throwStep_ = -1; }
 

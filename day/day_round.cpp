@@ -70,7 +70,7 @@ void runOpening() {
   // starts it.
   day_intro_pending = false;
   customers_enabled = true;
-  platform::installInt(day_timer_callback, kDayPeriod);
+  startDayClock();
   Brisel& brisel = game_state->brisel();
   brisel.setPosition(120, 160);
   brisel.discardHeldToy();
@@ -99,7 +99,7 @@ void loseALife() {
   clearLanes();
   game_state->brisel().startLoseSequence();
   // (music) The main-level track stops here.
-  platform::removeInt(day_timer_callback);
+  stopDayClock();
 }
 
 void drawDay() {

@@ -1,5 +1,6 @@
 #include "gfx/mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -34,31 +35,46 @@ void Mouse::readDevice() {
   x_ = platform::mouseX();
   y_ = platform::mouseY();
   buttons_ = platform::mouseButtons();
+  leftPressed_ = platform::takeLeftPresses() > 0;
 }
 
 void Mouse::poll() {
   if (++sampleCounter_ >= samplePeriod_) sampleCounter_ = 0;
   readDevice();
+  int dx, dy;
+  platform::takePointerTravel(dx, dy);
+  travelX_ += dx;
+  travelY_ += dy;
   bool sample = sampleCounter_ == 0;
   if (trackAlways_ || sample) {
-    offsetX_ = x_ - centreX();
-    offsetY_ = y_ - centreY();
+    // The swing is what the hand did, counted move by move: where the
+    // pointer stands says nothing of it once the pointer has met the edge
+    // or the moves have crossed the game's own re-centring.
+    offsetX_ = swingMode_ ? travelX_ : x_ - centreX();
+    offsetY_ = swingMode_ ? travelY_ : y_ - centreY();
   }
-  if (sample && swingMode_) placePointer(centreX(), centreY());
+  if (sample) {
+    travelX_ = travelY_ = 0;
+    if (swingMode_) placePointer(centreX(), centreY());
+  }
 }
 
 void Mouse::pollPointer() { readDevice(); }
 
 void Mouse::placePointer(int x, int y) {
   platform::positionMouse(x, y);
-  // The driver keeps the pointer inside its range; read back where it went.
-  x_ = platform::mouseX();
-  y_ = platform::mouseY();
+  x_ = std::clamp(x, 0, areaWidth_ - 1);
+  y_ = std::clamp(y, 0, areaHeight_ - 1);
 }
 
 void Mouse::setSwingMode(bool on) {
   swingMode_ = on;
-  if (on) placePointer(centreX(), centreY());
+  if (!on) return;
+  placePointer(centreX(), centreY());
+  // The way to the customer is no part of the swing.
+  int dx, dy;
+  platform::takePointerTravel(dx, dy);
+  travelX_ = travelY_ = 0;
 }
 
 bool Mouse::swungX() const { return std::abs(offsetX_) >= swingThresholdX_; }

@@ -1,11 +1,12 @@
 // The mouse, read once a frame. The game reads the pointer and the buttons
 // only through this object: where the pointer was at the frame's poll, moved
-// only by the game's own placing of it since.
+// only by the game's own placing of it since, and whether the left button
+// was down or pressed, however briefly, since the poll before.
 //
 // For the gameplay screens it also detects the throw: it takes a sample
 // every second poll and, in swing mode, pulls the pointer back to the centre
-// after each sample, so that the distance it travelled in between reads as a
-// swing of the mouse. Coordinates are the game's logical pixels.
+// after each sample, so that the distance the player moved it in between
+// reads as a swing of the mouse. Coordinates are the game's logical pixels.
 #pragma once
 
 #include <allegro.h>
@@ -21,8 +22,9 @@ class Mouse {
   void uninstall();
 
   // One poll of a gameplay frame: reads the pointer and the buttons, counts
-  // towards the next sample, and at a sample stores the offsets from the
-  // centre and, in swing mode, re-centres.
+  // towards the next sample, and at a sample stores the offsets: in swing
+  // mode the pointer's travel since the last sample, after which it goes
+  // back to the centre; otherwise where it stands from the centre.
   void poll();
   // Reads the pointer and the buttons without counting towards a sample: the
   // poll of the screens that have no throw.
@@ -31,10 +33,11 @@ class Mouse {
   // Where the pointer is, as of the last poll or the game's last placing.
   int x() const { return x_; }
   int y() const { return y_; }
-  // Puts the pointer at (x, y).
+  // Puts the pointer at (x, y), kept inside the play area.
   void placePointer(int x, int y);
 
-  // Switching swing mode on puts the pointer at the centre at once.
+  // Switching swing mode on puts the pointer at the centre at once; the
+  // swing is measured from there.
   void setSwingMode(bool on);
   bool swingMode() const { return swingMode_; }
 
@@ -53,9 +56,13 @@ class Mouse {
   void setSwingThresholdX(int threshold) { swingThresholdX_ = threshold; }
   void setSwingThresholdY(int threshold) { swingThresholdY_ = threshold; }
 
-  // Whether the button was down at the last poll (a level, not a press).
-  bool leftButton() const { return buttons_ & 1; }
+  // Whether the button was down at the last poll, or pressed since the poll
+  // before: a level, in which a tap too short for a frame counts as held for
+  // one frame.
+  bool leftButton() const { return (buttons_ & 1) || leftPressed_; }
   bool rightButton() const { return buttons_ & 2; }
+  // Whether the left button was pressed since the poll before.
+  bool leftPressed() const { return leftPressed_; }
 
  private:
   int centreX() const { return areaWidth_ / 2; }
@@ -75,6 +82,10 @@ class Mouse {
   int x_ = 0;
   int y_ = 0;
   int buttons_ = 0;
+  bool leftPressed_ = false;
+  // Travel since the last sample.
+  int travelX_ = 0;
+  int travelY_ = 0;
 };
 
 // The one mouse of the running game.

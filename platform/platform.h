@@ -69,19 +69,30 @@ void wakeWaiters();
 
 void installMouse();
 void removeMouse();
+// Brings the pointer and the buttons up to date where the driver needs it.
 void pollMouse();
 int mouseX();
 int mouseY();
 // Bit 0: left button down, bit 1: right, bit 2: middle.
 int mouseButtons();
+// Presses of the left button since the last call, however short each was.
+int takeLeftPresses();
+// The pointer's travel since the last call: every move the player made, and
+// nothing of the game's own placing of the pointer.
+void takePointerTravel(int& dx, int& dy);
+// Puts the pointer at (x, y); no travel.
 void positionMouse(int x, int y);
 void setMouseRange(int x1, int y1, int x2, int y2);
 
 // ---- Keyboard --------------------------------------------------------------
 
+// Brings the keys up to date where the driver needs it.
 void pollKeyboard();
 // Whether the key with this scancode (KEY_ESC, KEY_P, ...) is down.
 bool keyDown(int scancode);
+// Takes one press of the key made since the last presses were taken, however
+// short it was; false when there is none left. A held key is one press.
+bool takeKeyPress(int scancode);
 
 // ---- Samples ---------------------------------------------------------------
 

@@ -181,14 +181,13 @@ void drawFrame(BITMAP* target, int t) {
 
 TitleResult TitleSequence::runFrame(BITMAP* target) {
   game_mouse->pollPointer();
-  if (game_mouse->leftButton()) {
-    if (!clickLatch) {
-      clickLatch = true;
-      return TitleResult::StartGame;
-    }
-  } else {
-    clickLatch = false;
+  // A new press, however short, asks for a game; so does the button found
+  // down with no press of it taken yet. A held button asks once.
+  if (game_mouse->leftPressed() || (game_mouse->leftButton() && !clickLatch)) {
+    clickLatch = true;
+    return TitleResult::StartGame;
   }
+  if (!game_mouse->leftButton()) clickLatch = false;
   if (++titleClock > kLastFrame) titleClock = 0;
   drawFrame(target, titleClock);
   return TitleResult::Showing;

@@ -28,11 +28,11 @@ enum class TitleResult {
 
 class TitleSequence {
  public:
-  // One frame of the title. Polls the mouse; a left press that follows a
-  // frame with the button up is taken (clickLatch) and asks for a game, with
-  // nothing drawn. Otherwise advances titleClock and draws the whole frame
-  // for it into `target`, expected to be black. Draws no cursor and reads no
-  // keys.
+  // One frame of the title. Polls the mouse; a new left press since the last
+  // frame, however short, or the button found down while no press is taken
+  // (clickLatch clear), is taken and asks for a game, with nothing drawn. Otherwise advances
+  // titleClock and draws the whole frame for it into `target`, expected to be black. Draws no
+  // cursor and reads no keys.
   TitleResult runFrame(BITMAP* target);
 };
 

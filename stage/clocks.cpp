@@ -20,8 +20,27 @@ void day_timer_callback() {
 
 void waitForFrameTick() { platform::waitUntil(frame_tick); }
 
+namespace {
+
+bool day_clock_running = false;
+
+}  // namespace
+
+void startDayClock() {
+  platform::installInt(day_timer_callback, kDayPeriod);
+  day_clock_running = true;
+}
+
+void stopDayClock() {
+  platform::removeInt(day_timer_callback);
+  day_clock_running = false;
+}
+
+bool dayClockRunning() { return day_clock_running; }
+
 void resetClocks() {
   frame_tick = false;
   day_timer = 0;
   time_up = false;
+  day_clock_running = false;
 }

@@ -22,10 +22,16 @@ void frame_timer_callback();
 // not stop at zero: the clock runs on below it while it stays installed.
 void day_timer_callback();
 
+// The day clock: day_timer_callback installed at 10 Hz, or not. Starting it
+// when it runs already starts its period afresh.
+void startDayClock();
+void stopDayClock();
+bool dayClockRunning();
+
 // Blocks until the next frame_tick. The caller clears frame_tick just before
 // its present, so the tick it waits for comes after that present began.
 void waitForFrameTick();
 
-// Puts the three clocks back to their start values: no tick, no day time,
-// the day not over.
+// Puts the clocks back to their start values: no tick, no day time, the day
+// not over, the day clock taken for stopped.
 void resetClocks();

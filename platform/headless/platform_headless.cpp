@@ -48,7 +48,11 @@ struct World {
   int mouseX = 0, mouseY = 0, buttons = 0;
   int rangeX1 = 0, rangeY1 = 0, rangeX2 = 319, rangeY2 = 239;
   int positionedX = -1, positionedY = -1;
+  // The player's moves and presses since the game last took them.
+  int travelX = 0, travelY = 0;
+  int leftPresses = 0;
   bool keys[KEY_MAX] = {};
+  int keyPresses[KEY_MAX] = {};
 
   bool soundDevice = true;
   bool soundInstalled = false;
@@ -230,6 +234,18 @@ int mouseY() { return world.mouseY; }
 
 int mouseButtons() { return world.buttons; }
 
+int takeLeftPresses() {
+  int presses = world.leftPresses;
+  world.leftPresses = 0;
+  return presses;
+}
+
+void takePointerTravel(int& dx, int& dy) {
+  dx = world.travelX;
+  dy = world.travelY;
+  world.travelX = world.travelY = 0;
+}
+
 void positionMouse(int x, int y) {
   world.mouseX = clampTo(x, world.rangeX1, world.rangeX2);
   world.mouseY = clampTo(y, world.rangeY1, world.rangeY2);
@@ -249,6 +265,12 @@ void setMouseRange(int x1, int y1, int x2, int y2) {
 void pollKeyboard() {}
 
 bool keyDown(int scancode) { return scancode >= 0 && scancode < KEY_MAX && world.keys[scancode]; }
+
+bool takeKeyPress(int scancode) {
+  if (scancode < 0 || scancode >= KEY_MAX || world.keyPresses[scancode] == 0) return false;
+  --world.keyPresses[scancode];
+  return true;
+}
 
 SAMPLE* loadSample(const char* path) {
   SAMPLE* sample = load_sample(path);
@@ -388,14 +410,23 @@ const std::vector<std::string>& messages() { return world.messages; }
 int vsyncCount() { return world.vsyncs; }
 
 void setMouse(int x, int y) {
-  world.mouseX = clampTo(x, world.rangeX1, world.rangeX2);
-  world.mouseY = clampTo(y, world.rangeY1, world.rangeY2);
+  int toX = clampTo(x, world.rangeX1, world.rangeX2);
+  int toY = clampTo(y, world.rangeY1, world.rangeY2);
+  world.travelX += toX - world.mouseX;
+  world.travelY += toY - world.mouseY;
+  world.mouseX = toX;
+  world.mouseY = toY;
 }
 
-void setMouseButtons(int buttons) { world.buttons = buttons; }
+void setMouseButtons(int buttons) {
+  if ((buttons & 1) && !(world.buttons & 1)) ++world.leftPresses;
+  world.buttons = buttons;
+}
 
 void setKey(int scancode, bool down) {
-  if (scancode >= 0 && scancode < KEY_MAX) world.keys[scancode] = down;
+  if (scancode < 0 || scancode >= KEY_MAX) return;
+  if (down && !world.keys[scancode]) ++world.keyPresses[scancode];
+  world.keys[scancode] = down;
 }
 
 int lastPositionedX() { return world.positionedX; }

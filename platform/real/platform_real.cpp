@@ -3,9 +3,11 @@
 #include "platform/platform.h"
 #include "platform/screen_size.h"
 
+#include <X11/XKBlib.h>
 #include <alsa/asoundlib.h>
 #include <xalleg.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -46,8 +48,6 @@ void setWindowTitle(const char* title) { set_window_title(title); }
 void installTimer() { install_timer(); }
 
 void removeTimer() { remove_timer(); }
-
-void installKeyboard() { install_keyboard(); }
 
 void reserveVoices(int digital, int midi) { reserve_voices(digital, midi); }
 
@@ -140,30 +140,177 @@ void wakeWaiters() {
   wait_signal.notify_all();
 }
 
+// ---- Input -------------------------------------------------------------------
+//
+// The library reads X's input on a thread of its own. Polling it (poll_mouse,
+// poll_keyboard) would switch it into a mode where the state changes only at
+// the poll, so a press and release between two polls, a quick tap of a key or
+// a touchpad, would never be seen. Drivers that read their input themselves
+// are left to it; their callbacks, on that thread, count every press as it
+// comes and follow every move of the pointer.
+
+namespace {
+
+// What the input thread has seen since the game last asked. Guarded by
+// input_mutex, which is never held while the library's own lock is taken,
+// so the two threads cannot wait on each other.
+struct InputSeen {
+  // The pointer's travel in window pixels, and where it was last seen.
+  long travelX = 0, travelY = 0;
+  int lastX = 0, lastY = 0;
+  bool lastKnown = false;
+  // The game has put the pointer at (warpX, warpY) and the move there has
+  // not come back yet. Moves the player made before it still arrive first,
+  // and count; the jump onto the target itself is no travel.
+  bool warpPending = false;
+  int warpX = 0, warpY = 0;
+  std::chrono::steady_clock::time_point warpAt;
+  int leftPresses = 0;
+  int keyPresses[KEY_MAX] = {};
+  bool keyHeld[KEY_MAX] = {};
+};
+
+std::mutex input_mutex;
+InputSeen input;
+
+// A warp that lands exactly where the pointer already was brings no move
+// back; after this long it is no longer waited for.
+constexpr auto kWarpWait = std::chrono::milliseconds(100);
+
+void pointerMoved(int flags) {
+  std::lock_guard<std::mutex> lock(input_mutex);
+  if (flags & MOUSE_FLAG_MOVE) {
+    int x = mouse_x, y = mouse_y;
+    if (input.warpPending && std::chrono::steady_clock::now() - input.warpAt > kWarpWait)
+      input.warpPending = false;
+    if (input.warpPending && x == input.warpX && y == input.warpY) {
+      input.warpPending = false;
+    } else if (input.lastKnown) {
+      input.travelX += x - input.lastX;
+      input.travelY += y - input.lastY;
+    }
+    input.lastX = x;
+    input.lastY = y;
+    input.lastKnown = true;
+  }
+  if (flags & MOUSE_FLAG_LEFT_DOWN) ++input.leftPresses;
+}
+
+// Held keys repeat their presses under X; only a key that was up counts.
+void keyChanged(int scancode) {
+  int code = scancode & 0x7F;
+  bool down = !(scancode & 0x80);
+  std::lock_guard<std::mutex> lock(input_mutex);
+  if (down && !input.keyHeld[code]) ++input.keyPresses[code];
+  input.keyHeld[code] = down;
+}
+
+bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display; }
+
+// Takes the whole window pixels of `travel` as logical pixels and leaves the
+// remainder for the next time, so that no pixel is lost or counted twice.
+int takeLogical(long& travel) {
+  long whole = travel / kScale;
+  travel -= whole * kScale;
+  return int(whole);
+}
+
+}  // namespace
+
+void installMouse() {
+  install_mouse();
+  {
+    std::lock_guard<std::mutex> lock(input_mutex);
+    input = InputSeen{};
+  }
+  mouse_callback = pointerMoved;
+}
+
+void removeMouse() {
+  mouse_callback = nullptr;
+  remove_mouse();
+}
+
+void pollMouse() {
+  if (mouse_driver && mouse_driver->poll) poll_mouse();
+}
+
 // The X pointer is absolute: the library reports window pixels. Its range is
 // therefore the whole window, and the game reads half of it, so that the
 // cursor the game draws sits under the player's pointer.
-void installMouse() { install_mouse(); }
-
-void removeMouse() { remove_mouse(); }
-
-void pollMouse() { poll_mouse(); }
-
 int mouseX() { return mouse_x / kScale; }
 
 int mouseY() { return mouse_y / kScale; }
 
 int mouseButtons() { return mouse_b; }
 
-void positionMouse(int x, int y) { position_mouse(x * kScale, y * kScale); }
+int takeLeftPresses() {
+  std::lock_guard<std::mutex> lock(input_mutex);
+  int presses = input.leftPresses;
+  input.leftPresses = 0;
+  return presses;
+}
+
+void takePointerTravel(int& dx, int& dy) {
+  std::lock_guard<std::mutex> lock(input_mutex);
+  dx = takeLogical(input.travelX);
+  dy = takeLogical(input.travelY);
+}
+
+// The library's own placing of the pointer moves only its idea of it, not
+// the X pointer, which then pulls it back at the next move. The X pointer is
+// moved here instead, and the library follows it when the move comes back.
+void positionMouse(int x, int y) {
+  const int windowX = x * kScale, windowY = y * kScale;
+  if (!underX()) {
+    position_mouse(windowX, windowY);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(input_mutex);
+    input.warpPending = true;
+    input.warpX = windowX;
+    input.warpY = windowY;
+    input.warpAt = std::chrono::steady_clock::now();
+  }
+  XLOCK();
+  XWarpPointer(_xwin.display, None, _xwin.window, 0, 0, 0, 0, windowX, windowY);
+  XFlush(_xwin.display);
+  XUNLOCK();
+}
 
 void setMouseRange(int x1, int y1, int x2, int y2) {
   set_mouse_range(x1 * kScale, y1 * kScale, x2 * kScale + kScale - 1, y2 * kScale + kScale - 1);
 }
 
-void pollKeyboard() { poll_keyboard(); }
+void installKeyboard() {
+  install_keyboard();
+  {
+    std::lock_guard<std::mutex> lock(input_mutex);
+    std::fill(std::begin(input.keyPresses), std::end(input.keyPresses), 0);
+    std::fill(std::begin(input.keyHeld), std::end(input.keyHeld), false);
+  }
+  keyboard_lowlevel_callback = keyChanged;
+  // Without this X sends a held key as a release and a press over and over.
+  if (underX()) {
+    XLOCK();
+    XkbSetDetectableAutoRepeat(_xwin.display, True, nullptr);
+    XUNLOCK();
+  }
+}
+
+void pollKeyboard() {
+  if (keyboard_driver && keyboard_driver->poll) poll_keyboard();
+}
 
 bool keyDown(int scancode) { return key[scancode] != 0; }
+
+bool takeKeyPress(int scancode) {
+  std::lock_guard<std::mutex> lock(input_mutex);
+  if (input.keyPresses[scancode] == 0) return false;
+  --input.keyPresses[scancode];
+  return true;
+}
 
 SAMPLE* loadSample(const char* path) { return load_sample(path); }
 

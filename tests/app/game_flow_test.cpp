@@ -132,6 +132,70 @@ TEST_F(GameFlowDayTest, GameOverGoesBackToTheTitleWithTheNameEntryDueForAHighSco
   }
 }
 
+TEST_F(GameFlowTest, ATapOnTheTitleStartsAGame) {
+  // Pressed and let go between two frames.
+  headless::setMouseButtons(1);
+  headless::setMouseButtons(0);
+  runCurrentScreen();
+  EXPECT_TRUE(in_game);
+}
+
+// The day's time runs out in the very frame of the third miss: the tally
+// comes with the lose animation just begun.
+TEST_F(GameFlowDayTest, ADayEndingOnTheThirdMissStartsTheNextDayClean) {
+  runFrames(1);  // the opening
+  game_state->setMisses(2);
+  customers_enabled = false;
+  placeCustomer(0, 0, 1)->setVisible(true);
+  runFrames(1);
+  ASSERT_EQ(brisel().loseTimer(), 0);
+  time_up = true;
+  runFrames(1);  // the tally and the next day's set-up
+  EXPECT_EQ(day_number, 2);
+  EXPECT_EQ(game_state->lives(), 2) << "the life is lost";
+  EXPECT_EQ(game_state->misses(), 0);
+  EXPECT_EQ(brisel().loseTimer(), -1);
+  runFrames(1);  // the opening of day 2
+  EXPECT_FALSE(day_intro_pending);
+  int openings = 0;
+  for (int i = 0; i < 300; ++i) {
+    runFrames(1);
+    openings += day_intro_pending;
+    ASSERT_EQ(brisel().loseTimer(), -1) << "frame " << i;
+  }
+  EXPECT_EQ(openings, 0) << "one opening only";
+  EXPECT_EQ(game_state->lives(), 2);
+}
+
+TEST_F(GameFlowDayTest, APauseGivesBackTheClockAsItFoundIt) {
+  struct Case {
+    bool losing;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.losing ? "during the lose animation" : "in play");
+    runFrames(1);
+    if (c.losing) {
+      game_state->setMisses(3);
+      runFrames(1);  // the third miss stops the clock
+      ASSERT_FALSE(dayClockRunning());
+    }
+    bool runningBefore = dayClockRunning();
+    // The press that pauses is taken; a second one, a frame later, resumes.
+    headless::setKey(KEY_P, true);
+    headless::at(headless::nowSeconds() + 0.05, [] { headless::setKey(KEY_P, false); });
+    headless::at(headless::nowSeconds() + 0.1, [] { headless::setKey(KEY_P, true); });
+    ASSERT_TRUE(platform::takeKeyPress(KEY_P));
+    pauseGame();
+    headless::setKey(KEY_P, false);
+    EXPECT_EQ(dayClockRunning(), runningBefore);
+    EXPECT_EQ(headless::timerInstalled(day_timer_callback), runningBefore);
+    game_state->setMisses(0);
+    game_state->setLives(3);
+    brisel().endLoseSequence(*game_state);
+    day_intro_pending = true;
+  }
+}
+
 TEST_F(GameFlowDayTest, LeavingAGameStopsTheClockAndBringsBackTheTitle) {
   for (int day : {2, 3}) {
     SCOPED_TRACE(day);
@@ -139,7 +203,7 @@ TEST_F(GameFlowDayTest, LeavingAGameStopsTheClockAndBringsBackTheTitle) {
     day_number = day;
     chooseDayBackground(day);
     releaseTitlePictures();
-    platform::installInt(day_timer_callback, kDayPeriod);
+    startDayClock();
     leaveGame();
     EXPECT_FALSE(in_game);
     EXPECT_NE(logo, nullptr);

@@ -46,7 +46,7 @@ class MainRoutineTest : public ::testing::Test {
       day_intro_pending = false;
       chooseDayBackground(day);
       day_timer = 6000;
-      platform::installInt(day_timer_callback, kDayPeriod);
+      startDayClock();
     });
   }
   static bool isGrid(const headless::Frame& f) {
@@ -122,6 +122,34 @@ TEST_F(MainRoutineTest, EscapeLeavesAGameAndOnlyASecondPressQuits) {
   EXPECT_TRUE(leftGame);
   EXPECT_TRUE(clockStopped);
   EXPECT_NEAR(headless::frames().back().seconds(), 7.0, 1.0 / 60);
+}
+
+// A tap shorter than a frame, as a quick finger or xdotool makes, lands
+// between two passes of the loop and is still seen, once.
+TEST_F(MainRoutineTest, TapsShorterThanAFrameAreSeenOnce) {
+  startDayAt(2.0, 2);
+  // Twenty taps of P, 5 ms each, a quarter of a second apart: ten pauses,
+  // each ended by the next tap.
+  for (int i = 0; i < 20; ++i) press(KEY_P, 3.0 + 0.25 * i + 0.003, 0.005);
+  int clockAt3 = 0, clockAt8 = 0;
+  headless::at(3.0, [&] { clockAt3 = day_timer; });
+  headless::at(8.0, [&] { clockAt8 = day_timer; });
+  bool stillInGame = false, stillPaused = false;
+  headless::at(8.5, [&] {
+    stillInGame = in_game;
+    stillPaused = !dayClockRunning();
+  });
+  // A tap of Escape leaves the game, and a second one quits.
+  press(KEY_ESC, 9.0 + 0.003, 0.005);
+  press(KEY_ESC, 10.0 + 0.003, 0.005);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(stillInGame);
+  EXPECT_FALSE(stillPaused) << "the twentieth tap resumed";
+  // Ten quarter seconds of play between the pauses, each two ticks of the
+  // clock restarted at its resume; a tap missed would turn the pauses and
+  // the play round.
+  EXPECT_EQ(clockAt3 - clockAt8, 10 * 20);
+  EXPECT_NEAR(headless::frames().back().seconds(), 10.0, 2.0 / 60);
 }
 
 TEST_F(MainRoutineTest, PDoesNothingOnTheTitle) {

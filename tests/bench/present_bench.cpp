@@ -68,7 +68,7 @@ void BM_DayFrame(benchmark::State& state) {
   srand(1);
   buildWorld();
   startGame();
-  platform::installInt(day_timer_callback, kDayPeriod);
+  startDayClock();
   DayRound round;
   int frame = 0;
   for (auto _ : state) {

@@ -25,7 +25,7 @@ class DayRoundTest : public DayFixture {
   void playWithoutClock() {
     headless::setMouse(130, 200);  // Brisel stands; the cursor is out of the way
     runFrames(1);
-    platform::removeInt(day_timer_callback);
+    stopDayClock();
   }
 };
 
@@ -119,7 +119,7 @@ TEST_F(DayRoundTest, ThePromptFollowsWhatBriselDoes) {
 
 TEST_F(DayRoundTest, TheThirdMissStartsTheLoseSequenceInTheSameFrame) {
   playWithoutClock();
-  platform::installInt(day_timer_callback, kDayPeriod);
+  startDayClock();
   customers_enabled = false;
   clearLanes();
   game_state->setMisses(2);

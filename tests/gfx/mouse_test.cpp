@@ -118,6 +118,48 @@ TEST_F(MouseTest, ButtonsAreLevels) {
   EXPECT_TRUE(mouse_.rightButton());
 }
 
+// A touchpad's tap is down and up again within a few milliseconds, between
+// two polls: the next poll sees it as a press, and only that poll.
+TEST_F(MouseTest, ATapBetweenTwoPollsIsSeenByTheNextPollOnly) {
+  initAsGame();
+  mouse_.poll();
+  headless::setMouseButtons(1);
+  headless::setMouseButtons(0);
+  mouse_.poll();
+  EXPECT_TRUE(mouse_.leftPressed());
+  EXPECT_TRUE(mouse_.leftButton());
+  mouse_.poll();
+  EXPECT_FALSE(mouse_.leftPressed());
+  EXPECT_FALSE(mouse_.leftButton());
+  // Held, a press is seen once; the level stays.
+  headless::setMouseButtons(1);
+  mouse_.pollPointer();
+  mouse_.pollPointer();
+  EXPECT_FALSE(mouse_.leftPressed());
+  EXPECT_TRUE(mouse_.leftButton());
+}
+
+// In swing mode a sample's offsets are the moves made since the sample
+// before, every one of them, not where the pointer happens to stand.
+TEST_F(MouseTest, ASwingIsEveryMoveSinceTheLastSample) {
+  initAsGame();
+  headless::setMouse(60, 200);
+  mouse_.setSwingMode(true);
+  for (int step = 0; step < 30; ++step) headless::setMouse(160 + 5 * (step + 1), 120);
+  mouse_.poll();
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 150) << "thirty moves of five";
+  EXPECT_EQ(mouse_.offsetY(), 0) << "the way to the centre is no part of it";
+  EXPECT_TRUE(mouse_.swungX());
+  EXPECT_EQ(mouse_.x(), 160) << "and back to the centre";
+  // Out and back within one sample is no swing.
+  headless::setMouse(300, 120);
+  mouse_.poll();
+  headless::setMouse(160, 120);
+  mouse_.poll();
+  EXPECT_EQ(mouse_.offsetX(), 0);
+}
+
 // The game sees the pointer and the buttons as the frame's poll found them,
 // and where the game itself has put the pointer since.
 TEST_F(MouseTest, TheGameReadsThePollsSample) {

@@ -399,9 +399,11 @@ TEST_F(TitleTest, APressAsksForAGameAndDrawsNothing) {
 }
 
 TEST_F(TitleTest, AHeldButtonStartsNothingUntilReleasedAndPressedAgain) {
-  // The press that ended the name entry is still held.
+  // The press that ended the name entry is still held; the name entry took
+  // it.
   clickLatch = true;
   headless::setMouseButtons(1);
+  game_mouse->pollPointer();
   for (int t = 1; t <= 3; ++t) {
     EXPECT_EQ(runFrame(), TitleResult::Showing);
     EXPECT_EQ(titleClock, t);

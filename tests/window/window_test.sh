@@ -109,18 +109,20 @@ press_key() {
   xdotool keyup "$1"
 }
 
-# Waits for a background process and echoes its exit code, or 'timeout'.
+# Waits for a background process and sets exit_code to its exit code, or to
+# 'timeout'. It runs in this shell, not in a command substitution: only the
+# shell that started the process can wait for it.
 wait_exit() {
   local pid=$1 seconds=$2
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
-      echo $?
+      exit_code=$?
       return
     fi
     sleep 0.1
   done
-  echo timeout
+  exit_code=timeout
 }
 
 case_grid_and_escape() {
@@ -136,7 +138,8 @@ case_grid_and_escape() {
 
   press_key Escape
   local code
-  code=$(wait_exit "$game_pid" 10)
+  wait_exit "$game_pid" 10
+  code=$exit_code
   [ "$code" = 0 ] || fail "Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
   [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "the high scores were not saved at exit"
   [ -s "$work/sound.wav" ] && echo "sound device opened: $(stat -c %s "$work/sound.wav") bytes recorded"
@@ -154,7 +157,8 @@ case_no_sound_device() {
   wait_for_screen 15 title_shown || fail "the main loop never showed the title"
   press_key Escape
   local code
-  code=$(wait_exit "$game_pid" 10)
+  wait_exit "$game_pid" 10
+  code=$exit_code
   [ "$code" = 0 ] || fail "expected exit code 0, got $code"
   [ ! -s "$work/game.log" ] || fail "the game printed: $(cat "$work/game.log")"
   echo "PASS"
@@ -187,7 +191,8 @@ case_title_to_day_and_back() {
   wait_for_screen 10 title_shown || fail "Escape did not return to the title"
   press_key Escape
   local code
-  code=$(wait_exit "$game_pid" 10)
+  wait_exit "$game_pid" 10
+  code=$exit_code
   [ "$code" = 0 ] || fail "the second Escape should quit with 0, got $code"
   [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "hi.dat was not written"
   # A fresh run keeps the default table: five entries of $5000.
@@ -222,7 +227,8 @@ case_missing_file() {
   [ -n "$box" ] || fail "no message box appeared; the game said: $(cat "$work/game.log")"
   # The box opens under the pointer, which therefore gives it the keyboard.
   xdotool key Return
-  code=$(wait_exit "$game_pid" 10)
+  wait_exit "$game_pid" 10
+  code=$exit_code
   [ "$code" = 255 ] || fail "expected exit code 255 under X, got $code"
   [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
   echo "PASS"
@@ -259,7 +265,219 @@ case_pointer_mapping() {
   check_position 0 0 0 0
   check_position 321 241 160 120
   press_key Escape
-  [ "$(wait_exit "$probe_pid" 10)" = 0 ] || fail "the probe did not see Escape"
+  wait_exit "$probe_pid" 10
+  [ "$exit_code" = 0 ] || fail "the probe did not see Escape"
+  echo "PASS"
+}
+
+# ---- Playing a day as a person would ---------------------------------------
+
+# Starts day 1 from the title with a click of a tenth of a second, and waits
+# for play to begin.
+start_day() {
+  wait_for_screen 15 title_shown || fail "the title never appeared"
+  xdotool mousemove 320 240 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  wait_for_screen 5 in_play || fail "a click did not start a day"
+}
+
+prompt() { shows_text "$1" "$2" 104 white; }
+picking_a_toy() { prompt "Pick a Toy" 120; }
+picking_a_customer() { prompt "Pick a Customer" 100; }
+throwing() { prompt "Throw with the mouse!!" 72; }
+in_play() { picking_a_toy || picking_a_customer || throwing; }
+
+# Holds the button down over the belt until a toy riding by is picked.
+pick_a_toy() {
+  xdotool mousemove 300 416 mousedown 1
+  wait_for_screen 6 picking_a_customer
+  local picked=$?
+  xdotool mouseup 1
+  return $picked
+}
+
+# With a toy in hand, sweeps the pointer along the counter with the button
+# held until a customer is picked (the game then waits for the swing).
+pick_a_customer() {
+  local end=$((SECONDS + 12))
+  xdotool mousedown 1
+  while [ $SECONDS -le $end ]; do
+    for x in 196 304 420 524; do
+      xdotool mousemove $x 132
+      sleep 0.04
+    done
+    shot
+    if throwing; then
+      xdotool mouseup 1
+      return 0
+    fi
+    picking_a_customer || break
+  done
+  xdotool mouseup 1
+  return 1
+}
+
+# Gets the game to wait for a swing: a toy and a customer picked. Starts a
+# new game when the last one is over.
+ready_to_swing() {
+  for _ in $(seq 10); do
+    shot
+    if throwing; then return 0; fi
+    if title_shown; then start_day; fi
+    if picking_a_customer; then
+      pick_a_customer && return 0
+      continue
+    fi
+    wait_for_screen 8 picking_a_toy || continue
+    pick_a_toy && pick_a_customer && return 0
+  done
+  fail "could not get a toy and a customer picked"
+}
+
+# The earnings in the heads-up display ("$" and the number at the game's
+# (0, 8)), as screen pixels.
+record_earnings() { convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -crop 240x16+0+16 "rgb:$1"; }
+
+# One swing: the motion events of `xdotool` arguments given, sent in one
+# burst. Echoes "thrown" when the toy flew and landed, "sold" when the
+# earnings rose with it, or "kept" when the game still waits for a swing.
+swing() {
+  ready_to_swing
+  sleep 0.1
+  shot
+  record_earnings "$work/before.rgb"
+  xdotool "$@"
+  sleep 0.6
+  shot
+  if throwing; then
+    echo kept
+    return
+  fi
+  record_earnings "$work/after.rgb"
+  if cmp -s "$work/before.rgb" "$work/after.rgb"; then
+    echo thrown
+  else
+    echo sold
+  fi
+}
+
+# Moves of `count` motion events of `step` pixels, as arguments for one
+# xdotool call.
+burst() {
+  local count=$1 step=$2 args=()
+  for _ in $(seq "$count"); do args+=(mousemove_relative -- "$step" 0); done
+  echo "${args[@]}"
+}
+
+# A throw is a swing of 125 of the game's pixels, 250 of the window's,
+# between two of its samples, 30 a second. Swings made of many small motion
+# events, as a real mouse sends them, must throw; slow movements and short
+# swings must not.
+case_swing_throws() {
+  start_x
+  route_sound_to_file
+  start_game
+  start_day
+
+  local tries=20 failed=0
+  # name, then the xdotool arguments of one try
+  local -a kinds=("3x100:$(burst 3 100)" "10x27:$(burst 10 -27)" "30x9:$(burst 30 9)")
+  for kind in "${kinds[@]}"; do
+    local name=${kind%%:*} thrown=0 sold=0
+    # shellcheck disable=SC2086
+    for _ in $(seq $tries); do
+      case $(swing ${kind#*:}) in
+        sold) thrown=$((thrown + 1)) sold=$((sold + 1)) ;;
+        thrown) thrown=$((thrown + 1)) ;;
+      esac
+    done
+    echo "swing of $name screen pixels in one burst: thrown $thrown of $tries, $sold of them shown in the earnings"
+    [ $thrown -ge 19 ] || failed=1
+    [ $sold -ge 1 ] || failed=1
+  done
+
+  # The same length spread over 300 ms, and a burst 10 pixels short of the
+  # threshold, never throw.
+  local slow=0 short=0
+  for _ in $(seq $tries); do
+    ready_to_swing
+    for _ in $(seq 30); do
+      xdotool mousemove_relative -- 9 0
+      sleep 0.01
+    done
+    sleep 0.3
+    shot
+    throwing || slow=$((slow + 1))
+    ready_to_swing
+    # shellcheck disable=SC2046
+    xdotool $(burst 10 24)
+    sleep 0.3
+    shot
+    throwing || short=$((short + 1))
+  done
+  echo "270 pixels over 300 ms: thrown $slow of $tries; a burst of 240 pixels: thrown $short of $tries"
+  [ $slow -eq 0 ] && [ $short -eq 0 ] || failed=1
+  [ $failed = 0 ] || fail "the swings did not throw as they should"
+  echo "PASS"
+}
+
+# Taps as short as xdotool makes them (a key or a button down for a few
+# milliseconds, less than a frame), as touchpads and quick fingers do: each
+# is seen, once.
+case_quick_taps() {
+  start_x
+  route_sound_to_file
+  start_game
+  wait_for_screen 15 title_shown || fail "the title never appeared"
+
+  xdotool mousemove 320 240 click 1
+  wait_for_screen 5 in_play || fail "a quick click on the title did not start a game"
+  echo "a quick click on the title started a game"
+
+  # Brisel walks under the pointer; quick clicks there pick a toy riding by.
+  xdotool mousemove 300 416
+  sleep 1
+  local clicks=0
+  until picking_a_customer; do
+    [ $clicks -lt 100 ] || fail "a hundred quick clicks picked no toy"
+    xdotool click 1
+    clicks=$((clicks + 1))
+    sleep 0.05
+    shot
+  done
+  echo "a toy picked with quick clicks ($clicks)"
+  clicks=0
+  until throwing; do
+    [ $clicks -lt 300 ] || fail "quick clicks picked no customer"
+    for x in 196 304 420 524; do
+      xdotool mousemove $x 132 click 1
+      clicks=$((clicks + 1))
+      sleep 0.03
+    done
+    shot
+  done
+  echo "a customer picked with quick clicks ($clicks)"
+
+  # Twenty quick taps of P: a pause, then play again, ten times over.
+  paused() { shows_text "Pause!" 136 112 yellow; }
+  local right=0
+  for i in $(seq 20); do
+    xdotool key p
+    sleep 0.25
+    shot
+    if [ $((i % 2)) = 1 ]; then paused && right=$((right + 1)); else paused || right=$((right + 1)); fi
+  done
+  echo "20 quick taps of P: $right paused or resumed as they should"
+  [ $right = 20 ] || fail "taps of P were lost"
+
+  xdotool key Escape
+  wait_for_screen 5 title_shown || fail "a quick tap of Escape did not leave the game"
+  xdotool key Escape
+  local code
+  wait_exit "$game_pid" 5
+  code=$exit_code
+  [ "$code" = 0 ] || fail "a quick tap of Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
   echo "PASS"
 }
 
