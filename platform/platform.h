@@ -18,7 +18,9 @@ namespace platform {
 
 // ---- Library lifetime -----------------------------------------------------
 
-// Starts the game library. The double starts it without a display.
+// Starts the game library. Without a display it starts the library without
+// one, so that start-up goes on and fails where a display is needed. The
+// double always starts it without a display.
 void initLibrary();
 // Shuts the game library down.
 void exitLibrary();
@@ -42,7 +44,8 @@ bool setFullscreenMode();
 bool graphicsModeSet();
 // Leaves the graphics mode (before a message box after a failure).
 void setTextMode();
-// Shows a message to the player: a message box, or the terminal without X.
+// Shows a message to the player: a message box under X, or a line on
+// standard error without X.
 void showMessage(const std::string& text);
 // Waits for the display's vertical retrace.
 void vsync();

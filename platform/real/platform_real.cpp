@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -35,15 +36,27 @@ constexpr int kScale = kScreenScale;
 // runs silent then, so there is nothing to tell the player.
 void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 
+bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS; }
+
 }  // namespace
 
-void initLibrary() { allegro_init(); }
+// Without an X display the library's only system driver fails to start and
+// leaves no driver at all, which the next call into the library dereferences.
+// The bare system driver has no display, keyboard, timer or sound, so the
+// start-up goes on and fails, with its message, where it needs the display.
+void initLibrary() {
+  if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
+}
 
 void exitLibrary() { allegro_exit(); }
 
 void setWindowTitle(const char* title) { set_window_title(title); }
 
-void installTimer() { install_timer(); }
+// The bare system driver has no timer, and the library's install_timer calls
+// through the missing driver.
+void installTimer() {
+  if (system_driver && system_driver->id != SYSTEM_NONE) install_timer();
+}
 
 void removeTimer() { remove_timer(); }
 
@@ -72,7 +85,15 @@ bool graphicsModeSet() { return screen != nullptr; }
 
 void setTextMode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
 
-void showMessage(const std::string& text) { allegro_message("%s", text.c_str()); }
+// Under X the library shows a message box. Without it, the library would
+// print to standard output with no line end; an error belongs on standard
+// error, as a line.
+void showMessage(const std::string& text) {
+  if (underX())
+    allegro_message("%s", text.c_str());
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 // Under X there is no retrace to wait for: the library's stand-in polls a
 // software counter in 1 ms sleeps, which costs a steady share of a core and
@@ -80,7 +101,7 @@ void showMessage(const std::string& text) { allegro_message("%s", text.c_str());
 // the previous frame before the next one is sent, which XSync waits for.
 // Other drivers get the library's real retrace wait.
 void vsync() {
-  if (system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display) {
+  if (underX() && _xwin.display) {
     XLOCK();
     XSync(_xwin.display, False);
     XUNLOCK();
