@@ -27,6 +27,7 @@ void showStartUpGrid() {
 
 void startUp() {
   platform::initLibrary();
+  platform::catchQuitSignals();
   checkDataFiles();
   platform::setWindowTitle("Gizzwick starring Brisel");
   platform::installTimer();
@@ -42,6 +43,15 @@ void startUp() {
   showStartUpGrid();
   loadHighScores(high_scores, kHighScoreFile);
   platform::installInt(frame_timer_callback, kFramePeriod);
+}
+
+// A quit request ends the main loop after its pass; one that comes during
+// the pause, which waits for the player, ends it from inside the pass.
+void runMainLoop() {
+  try {
+    while (program_running) runMainLoopPass();
+  } catch (const platform::QuitRequested&) {
+  }
 }
 
 void shutDown() {
@@ -60,9 +70,9 @@ int runGizzwick(unsigned seed) {
   resetMainLoop();
   try {
     startUp();
-    while (program_running) runMainLoopPass();
+    runMainLoop();
     shutDown();
-    return 0;
+    return platform::quitSignal() ? 128 + platform::quitSignal() : 0;
   } catch (const std::string& message) {
     if (platform::graphicsModeSet()) platform::setTextMode();
     platform::showMessage("Error running Gizzwick: " + message);

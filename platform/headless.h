@@ -109,4 +109,10 @@ struct StreamRecord {
 // Every audio stream played since reset, in order of starting.
 const std::vector<StreamRecord>& streams();
 
+// ---- Leaving ------------------------------------------------------------------
+// What the real signal handler does on SIGTERM, SIGINT or SIGHUP: records the
+// quit; the first signal is the one that counts. From then on rest() returns
+// at once and waitUntil() throws platform::QuitRequested.
+void sendQuitSignal(int number);
+
 }  // namespace headless

@@ -61,10 +61,11 @@ using TimerCallback = void (*)();
 // timer thread. Installing it again changes its period.
 void installInt(TimerCallback callback, long period);
 void removeInt(TimerCallback callback);
-// Sleeps for `ms` milliseconds.
+// Sleeps for `ms` milliseconds, or less once a quit is requested.
 void rest(unsigned ms);
-// Blocks until `flag` is true. Timer callbacks that set a flag someone may be
-// waiting on call wakeWaiters() after setting it.
+// Blocks until `flag` is true, or throws QuitRequested once a quit is
+// requested. Timer callbacks that set a flag someone may be waiting on call
+// wakeWaiters() after setting it.
 void waitUntil(const std::atomic<bool>& flag);
 void wakeWaiters();
 
@@ -85,6 +86,25 @@ void setMouseRange(int x1, int y1, int x2, int y2);
 void pollKeyboard();
 // Whether the key with this scancode (KEY_ESC, KEY_P, ...) is down.
 bool keyDown(int scancode);
+
+// ---- Quitting ----------------------------------------------------------------
+
+// Thrown by waitUntil once a quit has been requested. A loop that waits for
+// the player frame by frame (the pause) would otherwise never end.
+struct QuitRequested {};
+
+// From here on SIGTERM, SIGINT and SIGHUP ask the game to quit instead of
+// ending the program on the spot: the high scores would be lost, and the
+// library's own handler can abort inside the display's lock. The handler
+// only records the signal and wakes the waits. Call after initLibrary, which
+// installs the library's handlers that these replace.
+void catchQuitSignals();
+// Whether a quit has been requested. From then on rest() returns at once and
+// waitUntil() throws QuitRequested, so that every sequence runs out at once
+// and the main loop ends.
+bool quitRequested();
+// The signal that requested the quit, or 0.
+int quitSignal();
 
 // ---- Samples ---------------------------------------------------------------
 

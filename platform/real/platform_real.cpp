@@ -6,6 +6,12 @@
 #include <alsa/asoundlib.h>
 #include <xalleg.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -147,13 +153,16 @@ void installInt(TimerCallback callback, long period) { install_int_ex(callback, 
 
 void removeInt(TimerCallback callback) { remove_int(callback); }
 
-void rest(unsigned ms) { ::rest(ms); }
-
 void waitUntil(const std::atomic<bool>& flag) {
   std::unique_lock<std::mutex> lock(wait_mutex);
-  // The timeout only guards against a timer that was removed meanwhile; the
+  // The timeout guards against a timer that was removed meanwhile, and it is
+  // what notices a quit signal, which cannot notify a condition variable; the
   // wake normally comes from the timer callback.
-  while (!flag.load()) wait_signal.wait_for(lock, std::chrono::milliseconds(50));
+  for (;;) {
+    if (quitRequested()) throw QuitRequested();
+    if (flag.load()) return;
+    wait_signal.wait_for(lock, std::chrono::milliseconds(50));
+  }
 }
 
 void wakeWaiters() {
@@ -212,6 +221,67 @@ void freeAudioStreamBuffer(AUDIOSTREAM* stream) { free_audio_stream_buffer(strea
 
 void stopAudioStream(AUDIOSTREAM* stream) {
   if (stream) stop_audio_stream(stream);
+}
+
+// ---- Quitting ----------------------------------------------------------------
+
+namespace {
+
+// The signal that asked to quit, or 0. Written by the signal handler, so it
+// has to be lock-free.
+std::atomic<int> quit_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
+// A pipe the signal handler writes one byte into: rest() waits on its read
+// end, so a signal cuts a long rest short at once. Nothing ever reads it.
+int quit_pipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the flag, and a write to the pipe.
+void onQuitSignal(int number) {
+  int saved = errno;
+  int none = 0;
+  quit_signal.compare_exchange_strong(none, number);
+  if (quit_pipe[1] >= 0) {
+    char byte = 0;
+    ssize_t ignored = ::write(quit_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+}  // namespace
+
+void catchQuitSignals() {
+  if (quit_pipe[0] < 0 && ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    quit_pipe[0] = quit_pipe[1] = -1;
+  struct sigaction action = {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // Interrupted reads and writes of files go on; rest() notices the signal
+  // through the pipe and waitUntil() through its timeout.
+  action.sa_flags = SA_RESTART;
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+}
+
+bool quitRequested() { return quit_signal.load() != 0; }
+
+int quitSignal() { return quit_signal.load(); }
+
+// The pipe makes a quit signal end the rest at once; without the pipe (it
+// could not be made) the rest runs to its end, as the library's would.
+void rest(unsigned ms) {
+  if (quitRequested()) return;
+  if (quit_pipe[0] < 0 || ms == 0) {
+    ::rest(ms);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0 || quitRequested()) return;
+    pollfd wake = {quit_pipe[0], POLLIN, 0};
+    if (::poll(&wake, 1, int(left)) > 0) return;
+  }
 }
 
 }  // namespace platform
