@@ -25,6 +25,10 @@ void showStartUpGrid() {
   platform::rest(1500);
 }
 
+// What a lost display must not take with it. It runs on whichever thread
+// found the display gone and touches nothing but the table and its file.
+void saveHighScoresBeforeTheEnd() { saveHighScores(high_scores, kHighScoreFile); }
+
 void startUp() {
   platform::initLibrary();
   platform::catchQuitSignals();
@@ -42,6 +46,9 @@ void startUp() {
   buildWorld();
   showStartUpGrid();
   loadHighScores(high_scores, kHighScoreFile);
+  // Only from here is the table in memory the player's: before, a lost
+  // display would write the default table over the file.
+  platform::onLostDisplay(saveHighScoresBeforeTheEnd);
   platform::installInt(frame_timer_callback, kFramePeriod);
 }
 
@@ -56,6 +63,9 @@ void runMainLoop() {
 
 void shutDown() {
   saveHighScores(high_scores, kHighScoreFile);
+  // The tear-down empties the table: a display lost from here on has nothing
+  // left to save.
+  platform::onLostDisplay(nullptr);
   tearDownWorld();
   platform::removeSound();
   platform::removeInt(frame_timer_callback);

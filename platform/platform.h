@@ -38,7 +38,8 @@ void removeSound();
 // ---- Display --------------------------------------------------------------
 
 // Sets the full-screen mode of the window's size at the current colour depth.
-// Returns false when the mode cannot be set.
+// Returns false when the mode cannot be set. From a successful call on, a
+// lost display ends the program (see onLostDisplay).
 bool setFullscreenMode();
 // True once a graphics mode is set.
 bool graphicsModeSet();
@@ -87,7 +88,7 @@ void pollKeyboard();
 // Whether the key with this scancode (KEY_ESC, KEY_P, ...) is down.
 bool keyDown(int scancode);
 
-// ---- Quitting ----------------------------------------------------------------
+// ---- Quitting and losing the display ----------------------------------------
 
 // Thrown by waitUntil once a quit has been requested. A loop that waits for
 // the player frame by frame (the pause) would otherwise never end.
@@ -105,6 +106,17 @@ void catchQuitSignals();
 bool quitRequested();
 // The signal that requested the quit, or 0.
 int quitSignal();
+
+// Run when the connection to the display is lost, on whichever thread found
+// it out, just before the program ends. It must only save what would
+// otherwise be lost: no drawing, no game library. Null for nothing to save.
+using LostDisplayHook = void (*)();
+void onLostDisplay(LostDisplayHook hook);
+// Exit code of the program after a lost display. Once a graphics mode is set,
+// a lost display runs the hook, writes one line on standard error and ends
+// the program without the library's exit handlers, which would wait forever
+// for the lost connection.
+constexpr int kLostDisplayExitCode = 3;
 
 // ---- Samples ---------------------------------------------------------------
 

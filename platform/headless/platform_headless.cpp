@@ -58,6 +58,7 @@ struct World {
   std::vector<Stream> streams;
 
   int quitSignal = 0;
+  platform::LostDisplayHook lostDisplayHook = nullptr;
 };
 
 World world;
@@ -231,6 +232,8 @@ void catchQuitSignals() {}
 bool quitRequested() { return world.quitSignal != 0; }
 
 int quitSignal() { return world.quitSignal; }
+
+void onLostDisplay(LostDisplayHook hook) { world.lostDisplayHook = hook; }
 
 void installMouse() {}
 
@@ -425,5 +428,13 @@ const std::vector<StreamRecord>& streams() { return world.streamRecords; }
 void sendQuitSignal(int number) {
   if (!world.quitSignal) world.quitSignal = number;
 }
+
+void loseDisplay() {
+  if (!world.modeSet) return;
+  if (world.lostDisplayHook) world.lostDisplayHook();
+  throw ProgramEnded(platform::kLostDisplayExitCode);
+}
+
+platform::LostDisplayHook lostDisplayHook() { return world.lostDisplayHook; }
 
 }  // namespace headless

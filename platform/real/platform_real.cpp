@@ -82,9 +82,15 @@ void removeSound() {
   sound_installed = false;
 }
 
+namespace {
+void watchForALostDisplay();
+}  // namespace
+
 bool setFullscreenMode() {
   onScreen = false;
-  return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) == 0;
+  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) != 0) return false;
+  watchForALostDisplay();
+  return true;
 }
 
 bool graphicsModeSet() { return screen != nullptr; }
@@ -223,7 +229,7 @@ void stopAudioStream(AUDIOSTREAM* stream) {
   if (stream) stop_audio_stream(stream);
 }
 
-// ---- Quitting ----------------------------------------------------------------
+// ---- Quitting and losing the display ----------------------------------------
 
 namespace {
 
@@ -248,6 +254,34 @@ void onQuitSignal(int number) {
   errno = saved;
 }
 
+std::atomic<LostDisplayHook> lost_display_hook{nullptr};
+std::atomic<bool> display_lost{false};
+
+// Xlib calls this on the thread whose call found the connection gone: the
+// main thread in a present or a retrace wait, or the library's input thread.
+// Either holds the library's display lock meanwhile, and Xlib would call
+// exit() on return, whose handlers (the library's among them) then wait for
+// that lock forever. So the hook saves, which takes no lock of the library's
+// or the display's, and the program ends here with _exit.
+int onLostConnection(Display*) {
+  // Should both threads find it out, the first one ends the program.
+  if (display_lost.exchange(true))
+    for (;;) ::pause();
+  if (LostDisplayHook hook = lost_display_hook.load()) hook();
+  static const char line[] = "Gizzwick: lost the connection to the X display; quitting.\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+  (void)ignored;
+  ::_exit(kLostDisplayExitCode);
+}
+
+void watchForALostDisplay() {
+  if (!underX()) return;
+  XSetIOErrorHandler(onLostConnection);
+  // A write to a server that is gone would otherwise end the program by
+  // SIGPIPE before Xlib reports the lost connection.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace
 
 void catchQuitSignals() {
@@ -265,6 +299,8 @@ void catchQuitSignals() {
 bool quitRequested() { return quit_signal.load() != 0; }
 
 int quitSignal() { return quit_signal.load(); }
+
+void onLostDisplay(LostDisplayHook hook) { lost_display_hook = hook; }
 
 // The pipe makes a quit signal end the rest at once; without the pipe (it
 // could not be made) the rest runs to its end, as the library's would.

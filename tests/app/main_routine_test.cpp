@@ -1,5 +1,6 @@
 // The main routine on the virtual clock: start-up with its grid, the 60 Hz
-// loop, Escape and P, the start-up error path, and a quit signal.
+// loop, Escape and P, the start-up error path, and the ends the player does
+// not choose: a quit signal and a lost display.
 #include "app/main_routine.h"
 
 #include "app/game_flow.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/world.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
 #include "gfx/images.h"
@@ -370,6 +372,7 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   } else {
     EXPECT_EQ(saved, table);
   }
+  EXPECT_EQ(headless::lostDisplayHook(), nullptr) << "the emptied table is never saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
@@ -382,5 +385,50 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });
+
+// A lost display ends the program on the spot. From the moment the table is
+// read, it is saved first; before that there is nothing of the player's to
+// save, and the default table must not replace the file.
+TEST_F(MainRoutineTest, ALostDisplaySavesTheTableOnceItIsRead) {
+  struct Case {
+    const char* scene;
+    double lostAt;
+    bool saved;
+    int64_t topScore;
+  } cases[] = {
+      {"grid", 1.0, false, 0},
+      {"title", 3.0, true, 5000},
+      {"day", 4.0, true, 5000},
+      {"title after a high score", 12.0, true, 5001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({});
+    if (std::string(c.scene) == "day") startDayAt(2.0, 1);
+    if (c.topScore == 5001) gameOverAt(2.0);
+    headless::at(c.lostAt, [] { headless::loseDisplay(); });
+    int code = -1;
+    try {
+      run(dir);
+    } catch (const headless::ProgramEnded& end) {
+      code = end.exitCode;
+    }
+    // The program would be gone; the test puts the world away instead.
+    tearDownWorld();
+    platform::exitLibrary();
+
+    EXPECT_EQ(code, platform::kLostDisplayExitCode);
+    EXPECT_NE(code, 0);
+    EXPECT_NEAR(headless::nowSeconds(), c.lostAt, 1e-6);
+    EXPECT_EQ(std::filesystem::exists(dir + "/hi.dat"), c.saved);
+    if (c.saved) {
+      std::string saved = readFile(dir + "/hi.dat");
+      ASSERT_EQ(saved.size(), 35u);
+      EXPECT_EQ(savedScore(saved, 0), c.topScore);
+    }
+  }
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The ways the real game ends other than Escape: started with no display,
-# and the signals that stop a program. Each case
+# The ways the real game ends other than Escape: started with no display, its
+# X server gone under it, and the signals that stop a program. Each case
 # starts its own virtual X server and runs the built game in a fresh run
 # folder; the exit times it measures are printed with the result.
 # Usage: exit_test.sh CASE GAME DATA_DIR SCREEN_CHECK
@@ -162,6 +162,21 @@ case_no_display() {
   [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a failed start"
   echo "PASS"
 }
+
+# The X server ends under the game ($1: where the game is).
+lost_x() {
+  "start_$1"
+  stop_and_time "$x_pid" TERM 2
+  echo "gone ${exit_ms} ms after the X server was stopped, exit code $code"
+  [ "$code" != timeout ] || fail "the game was still running 2 s after its X server ended"
+  [ "$code" != 0 ] || fail "a lost display should end with a non-zero code"
+  [ "$(wc -l <"$work/game.err")" = 1 ] || fail "expected one line on stderr"
+  expect_table_saved
+  echo "PASS"
+}
+
+case_lost_x_on_title() { lost_x on_title; }
+case_lost_x_in_a_day() { lost_x in_a_day; }
 
 # A signal ($2) to the game ($1: where the game is) ends it within a second
 # with the table saved.
