@@ -88,9 +88,10 @@ void closeBonusRound() {
   setUpNextDay(true);
 }
 
-// Waits, a frame at a time, for a new press of P, however short.
+// Waits, a frame at a time, for a new press of P, however short, or for the
+// game to be asked to quit.
 void waitForASecondPress() {
-  for (;;) {
+  while (!platform::quitRequested()) {
     waitForFrameTick();
     frame_tick = false;
     platform::pollKeyboard();

@@ -60,6 +60,12 @@ void runMainLoopPass() {
   handlePauseKey();
   runCurrentScreen();
   presentFrame();
+  // After a quit request no tick is waited for. The loop ends at once, unless
+  // the game just ended with a high score: one more pass puts it in the table.
+  if (platform::quitRequested()) {
+    if (!new_high_score) program_running = false;
+    return;
+  }
   waitForFrameTick();
 }
 

@@ -2,7 +2,8 @@
 // mode, the present, and the wait for the next frame tick.
 #pragma once
 
-// The main loop runs while this is true; Escape on the title clears it.
+// The main loop runs while this is true; Escape on the title clears it, and
+// so does a pass after a quit request.
 extern bool program_running;
 
 void runMainLoopPass();

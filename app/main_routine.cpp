@@ -25,8 +25,13 @@ void showStartUpGrid() {
   platform::rest(1500);
 }
 
+// What a lost display must not take with it. It runs on whichever thread
+// found the display gone and touches nothing but the table and its file.
+void saveHighScoresBeforeTheEnd() { saveHighScores(high_scores, kHighScoreFile); }
+
 void startUp() {
   platform::initLibrary();
+  platform::catchQuitSignals();
   checkDataFiles();
   platform::setWindowTitle("Gizzwick starring Brisel");
   platform::installTimer();
@@ -41,11 +46,26 @@ void startUp() {
   buildWorld();
   showStartUpGrid();
   loadHighScores(high_scores, kHighScoreFile);
+  // Only from here is the table in memory the player's: before, a lost
+  // display would write the default table over the file.
+  platform::onLostDisplay(saveHighScoresBeforeTheEnd);
   platform::installInt(frame_timer_callback, kFramePeriod);
+}
+
+// A quit request ends the main loop after its pass; one that comes during
+// the pause, which waits for the player, ends it from inside the pass.
+void runMainLoop() {
+  try {
+    while (program_running) runMainLoopPass();
+  } catch (const platform::QuitRequested&) {
+  }
 }
 
 void shutDown() {
   saveHighScores(high_scores, kHighScoreFile);
+  // The tear-down empties the table: a display lost from here on has nothing
+  // left to save.
+  platform::onLostDisplay(nullptr);
   tearDownWorld();
   platform::removeSound();
   platform::removeInt(frame_timer_callback);
@@ -60,9 +80,9 @@ int runGizzwick(unsigned seed) {
   resetMainLoop();
   try {
     startUp();
-    while (program_running) runMainLoopPass();
+    runMainLoop();
     shutDown();
-    return 0;
+    return platform::quitSignal() ? 128 + platform::quitSignal() : 0;
   } catch (const std::string& message) {
     if (platform::graphicsModeSet()) platform::setTextMode();
     platform::showMessage("Error running Gizzwick: " + message);

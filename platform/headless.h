@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace headless {
 
 // Timer ticks of the game library per second (the unit of installInt periods).
@@ -26,6 +28,13 @@ constexpr int64_t kTicksPerSecond = TIMERS_PER_SECOND;
 // whose game never ends fails instead of hanging.
 struct TimeLimitExceeded : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// Thrown where the real program would end on the spot, skipping everything
+// between (a lost display); carries the exit code it would end with.
+struct ProgramEnded {
+  int exitCode;
+  explicit ProgramEnded(int code) : exitCode(code) {}
 };
 
 // A picture that reached the screen.
@@ -108,5 +117,17 @@ struct StreamRecord {
 };
 // Every audio stream played since reset, in order of starting.
 const std::vector<StreamRecord>& streams();
+
+// ---- Leaving ------------------------------------------------------------------
+// What the real signal handler does on SIGTERM, SIGINT or SIGHUP: records the
+// quit; the first signal is the one that counts. From then on rest() returns
+// at once and waitUntil() throws platform::QuitRequested.
+void sendQuitSignal(int number);
+// What the real program does when the X connection is lost, once a graphics
+// mode is set: runs the hook given to platform::onLostDisplay, then throws
+// ProgramEnded with platform::kLostDisplayExitCode. Does nothing without a mode.
+void loseDisplay();
+// The hook last given to platform::onLostDisplay, or null.
+platform::LostDisplayHook lostDisplayHook();
 
 }  // namespace headless

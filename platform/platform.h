@@ -18,7 +18,9 @@ namespace platform {
 
 // ---- Library lifetime -----------------------------------------------------
 
-// Starts the game library. The double starts it without a display.
+// Starts the game library. Without a display it starts the library without
+// one, so that start-up goes on and fails where a display is needed. The
+// double always starts it without a display.
 void initLibrary();
 // Shuts the game library down.
 void exitLibrary();
@@ -36,13 +38,15 @@ void removeSound();
 // ---- Display --------------------------------------------------------------
 
 // Sets the full-screen mode of the window's size at the current colour depth.
-// Returns false when the mode cannot be set.
+// Returns false when the mode cannot be set. From a successful call on, a
+// lost display ends the program (see onLostDisplay).
 bool setFullscreenMode();
 // True once a graphics mode is set.
 bool graphicsModeSet();
 // Leaves the graphics mode (before a message box after a failure).
 void setTextMode();
-// Shows a message to the player: a message box, or the terminal without X.
+// Shows a message to the player: a message box under X, or a line on
+// standard error without X.
 void showMessage(const std::string& text);
 // Waits for the display's vertical retrace.
 void vsync();
@@ -58,10 +62,11 @@ using TimerCallback = void (*)();
 // timer thread. Installing it again changes its period.
 void installInt(TimerCallback callback, long period);
 void removeInt(TimerCallback callback);
-// Sleeps for `ms` milliseconds.
+// Sleeps for `ms` milliseconds, or less once a quit is requested.
 void rest(unsigned ms);
-// Blocks until `flag` is true. Timer callbacks that set a flag someone may be
-// waiting on call wakeWaiters() after setting it.
+// Blocks until `flag` is true, or throws QuitRequested once a quit is
+// requested. Timer callbacks that set a flag someone may be waiting on call
+// wakeWaiters() after setting it.
 void waitUntil(const std::atomic<bool>& flag);
 void wakeWaiters();
 
@@ -93,6 +98,36 @@ bool keyDown(int scancode);
 // Takes one press of the key made since the last presses were taken, however
 // short it was; false when there is none left. A held key is one press.
 bool takeKeyPress(int scancode);
+
+// ---- Quitting and losing the display ----------------------------------------
+
+// Thrown by waitUntil once a quit has been requested. A loop that waits for
+// the player frame by frame (the pause) would otherwise never end.
+struct QuitRequested {};
+
+// From here on SIGTERM, SIGINT and SIGHUP ask the game to quit instead of
+// ending the program on the spot: the high scores would be lost, and the
+// library's own handler can abort inside the display's lock. The handler
+// only records the signal and wakes the waits. Call after initLibrary, which
+// installs the library's handlers that these replace.
+void catchQuitSignals();
+// Whether a quit has been requested. From then on rest() returns at once and
+// waitUntil() throws QuitRequested, so that every sequence runs out at once
+// and the main loop ends.
+bool quitRequested();
+// The signal that requested the quit, or 0.
+int quitSignal();
+
+// Run when the connection to the display is lost, on whichever thread found
+// it out, just before the program ends. It must only save what would
+// otherwise be lost: no drawing, no game library. Null for nothing to save.
+using LostDisplayHook = void (*)();
+void onLostDisplay(LostDisplayHook hook);
+// Exit code of the program after a lost display. Once a graphics mode is set,
+// a lost display runs the hook, writes one line on standard error and ends
+// the program without the library's exit handlers, which would wait forever
+// for the lost connection.
+constexpr int kLostDisplayExitCode = 3;
 
 // ---- Samples ---------------------------------------------------------------
 

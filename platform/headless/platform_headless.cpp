@@ -60,6 +60,9 @@ struct World {
   std::vector<headless::SoundEvent> sounds;
   std::vector<headless::StreamRecord> streamRecords;
   std::vector<Stream> streams;
+
+  int quitSignal = 0;
+  platform::LostDisplayHook lostDisplayHook = nullptr;
 };
 
 World world;
@@ -102,9 +105,13 @@ void fireNextEvent() {
   }
 }
 
+// A quit stops the clock where it came, as it cuts the real rest short.
 void advanceTo(int64_t target) {
-  for (int64_t next = nextEventTime(); next >= 0 && next <= target; next = nextEventTime())
+  for (int64_t next = nextEventTime(); next >= 0 && next <= target; next = nextEventTime()) {
+    if (world.quitSignal) return;
     fireNextEvent();
+  }
+  if (world.quitSignal) return;
   world.now = std::max(world.now, target);
   checkLimit();
 }
@@ -213,7 +220,9 @@ void removeInt(TimerCallback callback) {
 void rest(unsigned ms) { advanceTo(world.now + int64_t(ms) * headless::kTicksPerSecond / 1000); }
 
 void waitUntil(const std::atomic<bool>& flag) {
-  while (!flag.load()) {
+  for (;;) {
+    if (world.quitSignal) throw platform::QuitRequested();
+    if (flag.load()) return;
     if (nextEventTime() < 0)
       throw std::logic_error("waiting for a flag that no timer or scheduled action can set");
     fireNextEvent();
@@ -221,6 +230,14 @@ void waitUntil(const std::atomic<bool>& flag) {
 }
 
 void wakeWaiters() {}
+
+void catchQuitSignals() {}
+
+bool quitRequested() { return world.quitSignal != 0; }
+
+int quitSignal() { return world.quitSignal; }
+
+void onLostDisplay(LostDisplayHook hook) { world.lostDisplayHook = hook; }
 
 void installMouse() {}
 
@@ -438,5 +455,17 @@ const std::vector<SoundEvent>& soundEvents() { return world.sounds; }
 void setSoundDevice(bool present) { world.soundDevice = present; }
 
 const std::vector<StreamRecord>& streams() { return world.streamRecords; }
+
+void sendQuitSignal(int number) {
+  if (!world.quitSignal) world.quitSignal = number;
+}
+
+void loseDisplay() {
+  if (!world.modeSet) return;
+  if (world.lostDisplayHook) world.lostDisplayHook();
+  throw ProgramEnded(platform::kLostDisplayExitCode);
+}
+
+platform::LostDisplayHook lostDisplayHook() { return world.lostDisplayHook; }
 
 }  // namespace headless

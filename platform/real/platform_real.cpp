@@ -7,10 +7,17 @@
 #include <alsa/asoundlib.h>
 #include <xalleg.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -37,15 +44,27 @@ constexpr int kScale = kScreenScale;
 // runs silent then, so there is nothing to tell the player.
 void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 
+bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS; }
+
 }  // namespace
 
-void initLibrary() { allegro_init(); }
+// Without an X display the library's only system driver fails to start and
+// leaves no driver at all, which the next call into the library dereferences.
+// The bare system driver has no display, keyboard, timer or sound, so the
+// start-up goes on and fails, with its message, where it needs the display.
+void initLibrary() {
+  if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
+}
 
 void exitLibrary() { allegro_exit(); }
 
 void setWindowTitle(const char* title) { set_window_title(title); }
 
-void installTimer() { install_timer(); }
+// The bare system driver has no timer, and the library's install_timer calls
+// through the missing driver.
+void installTimer() {
+  if (system_driver && system_driver->id != SYSTEM_NONE) install_timer();
+}
 
 void removeTimer() { remove_timer(); }
 
@@ -63,16 +82,30 @@ void removeSound() {
   sound_installed = false;
 }
 
+namespace {
+void watchForALostDisplay();
+}  // namespace
+
 bool setFullscreenMode() {
   onScreen = false;
-  return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) == 0;
+  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) != 0) return false;
+  watchForALostDisplay();
+  return true;
 }
 
 bool graphicsModeSet() { return screen != nullptr; }
 
 void setTextMode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
 
-void showMessage(const std::string& text) { allegro_message("%s", text.c_str()); }
+// Under X the library shows a message box. Without it, the library would
+// print to standard output with no line end; an error belongs on standard
+// error, as a line.
+void showMessage(const std::string& text) {
+  if (underX())
+    allegro_message("%s", text.c_str());
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 // Under X there is no retrace to wait for: the library's stand-in polls a
 // software counter in 1 ms sleeps, which costs a steady share of a core and
@@ -80,7 +113,7 @@ void showMessage(const std::string& text) { allegro_message("%s", text.c_str());
 // the previous frame before the next one is sent, which XSync waits for.
 // Other drivers get the library's real retrace wait.
 void vsync() {
-  if (system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display) {
+  if (underX() && _xwin.display) {
     XLOCK();
     XSync(_xwin.display, False);
     XUNLOCK();
@@ -126,13 +159,16 @@ void installInt(TimerCallback callback, long period) { install_int_ex(callback, 
 
 void removeInt(TimerCallback callback) { remove_int(callback); }
 
-void rest(unsigned ms) { ::rest(ms); }
-
 void waitUntil(const std::atomic<bool>& flag) {
   std::unique_lock<std::mutex> lock(wait_mutex);
-  // The timeout only guards against a timer that was removed meanwhile; the
+  // The timeout guards against a timer that was removed meanwhile, and it is
+  // what notices a quit signal, which cannot notify a condition variable; the
   // wake normally comes from the timer callback.
-  while (!flag.load()) wait_signal.wait_for(lock, std::chrono::milliseconds(50));
+  for (;;) {
+    if (quitRequested()) throw QuitRequested();
+    if (flag.load()) return;
+    wait_signal.wait_for(lock, std::chrono::milliseconds(50));
+  }
 }
 
 void wakeWaiters() {
@@ -205,8 +241,6 @@ void keyChanged(int scancode) {
   input.keyHeld[code] = down;
 }
 
-bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display; }
-
 // Takes the whole window pixels of `travel` as logical pixels and leaves the
 // remainder for the next time, so that no pixel is lost or counted twice.
 int takeLogical(long& travel) {
@@ -262,7 +296,7 @@ void takePointerTravel(int& dx, int& dy) {
 // moved here instead, and the library follows it when the move comes back.
 void positionMouse(int x, int y) {
   const int windowX = x * kScale, windowY = y * kScale;
-  if (!underX()) {
+  if (!underX() || !_xwin.display) {
     position_mouse(windowX, windowY);
     return;
   }
@@ -292,7 +326,7 @@ void installKeyboard() {
   }
   keyboard_lowlevel_callback = keyChanged;
   // Without this X sends a held key as a release and a press over and over.
-  if (underX()) {
+  if (underX() && _xwin.display) {
     XLOCK();
     XkbSetDetectableAutoRepeat(_xwin.display, True, nullptr);
     XUNLOCK();
@@ -338,6 +372,97 @@ void freeAudioStreamBuffer(AUDIOSTREAM* stream) { free_audio_stream_buffer(strea
 
 void stopAudioStream(AUDIOSTREAM* stream) {
   if (stream) stop_audio_stream(stream);
+}
+
+// ---- Quitting and losing the display ----------------------------------------
+
+namespace {
+
+// The signal that asked to quit, or 0. Written by the signal handler, so it
+// has to be lock-free.
+std::atomic<int> quit_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
+// A pipe the signal handler writes one byte into: rest() waits on its read
+// end, so a signal cuts a long rest short at once. Nothing ever reads it.
+int quit_pipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the flag, and a write to the pipe.
+void onQuitSignal(int number) {
+  int saved = errno;
+  int none = 0;
+  quit_signal.compare_exchange_strong(none, number);
+  if (quit_pipe[1] >= 0) {
+    char byte = 0;
+    ssize_t ignored = ::write(quit_pipe[1], &byte, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+std::atomic<LostDisplayHook> lost_display_hook{nullptr};
+std::atomic<bool> display_lost{false};
+
+// Xlib calls this on the thread whose call found the connection gone: the
+// main thread in a present or a retrace wait, or the library's input thread.
+// Either holds the library's display lock meanwhile, and Xlib would call
+// exit() on return, whose handlers (the library's among them) then wait for
+// that lock forever. So the hook saves, which takes no lock of the library's
+// or the display's, and the program ends here with _exit.
+int onLostConnection(Display*) {
+  // Should both threads find it out, the first one ends the program.
+  if (display_lost.exchange(true))
+    for (;;) ::pause();
+  if (LostDisplayHook hook = lost_display_hook.load()) hook();
+  static const char line[] = "Gizzwick: lost the connection to the X display; quitting.\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+  (void)ignored;
+  ::_exit(kLostDisplayExitCode);
+}
+
+void watchForALostDisplay() {
+  if (!underX()) return;
+  XSetIOErrorHandler(onLostConnection);
+  // A write to a server that is gone would otherwise end the program by
+  // SIGPIPE before Xlib reports the lost connection.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+void catchQuitSignals() {
+  if (quit_pipe[0] < 0 && ::pipe2(quit_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    quit_pipe[0] = quit_pipe[1] = -1;
+  struct sigaction action = {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  // Interrupted reads and writes of files go on; rest() notices the signal
+  // through the pipe and waitUntil() through its timeout.
+  action.sa_flags = SA_RESTART;
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+}
+
+bool quitRequested() { return quit_signal.load() != 0; }
+
+int quitSignal() { return quit_signal.load(); }
+
+void onLostDisplay(LostDisplayHook hook) { lost_display_hook = hook; }
+
+// The pipe makes a quit signal end the rest at once; without the pipe (it
+// could not be made) the rest runs to its end, as the library's would.
+void rest(unsigned ms) {
+  if (quitRequested()) return;
+  if (quit_pipe[0] < 0 || ms == 0) {
+    ::rest(ms);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0 || quitRequested()) return;
+    pollfd wake = {quit_pipe[0], POLLIN, 0};
+    if (::poll(&wake, 1, int(left)) > 0) return;
+  }
 }
 
 }  // namespace platform

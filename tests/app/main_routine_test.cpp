@@ -1,15 +1,20 @@
 // The main routine on the virtual clock: start-up with its grid, the 60 Hz
-// loop, Escape and P, and the start-up error path.
+// loop, Escape and P, the start-up error path, and the ends the player does
+// not choose: a quit signal and a lost display.
 #include "app/main_routine.h"
 
 #include "app/game_flow.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "app/world.h"
 #include "day/game_globals.h"
+#include "day/game_state.h"
 #include "gfx/images.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -21,6 +26,18 @@
 namespace {
 
 const int kWhite = 0xFFFF;
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The score of entry `i` of a saved table (4 bytes, low first, then 3 letters).
+int64_t savedScore(const std::string& table, int i) {
+  int64_t score = 0;
+  for (int k = 3; k >= 0; --k) score = score << 8 | uint8_t(table[size_t(7 * i + k)]);
+  return score;
+}
 
 class MainRoutineTest : public ::testing::Test {
  protected:
@@ -290,6 +307,155 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
     EXPECT_EQ(headless::messages()[0],
               std::string("Error running Gizzwick: Error loading file: ") + path);
     EXPECT_FALSE(headless::graphicsModeSet()) << "the mode is left before the message";
+  }
+}
+
+// What the player had on the screen when the quit came.
+enum class Scene { Grid, Title, Day, Tally, Pause, GameOver };
+
+struct QuitCase {
+  const char* name;
+  Scene scene;
+  int signal;
+};
+
+// A game over with $5001, scored below the table's $7000 and above the rest.
+void gameOverAt(double seconds) {
+  headless::at(seconds, [] {
+    in_game = true;
+    day_number = 1;
+    game_state->setLives(0);
+    game_state->setEarnings(5001);
+    day_intro_pending = true;
+    time_up = false;
+    chooseDayBackground(1);
+  });
+}
+
+void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+
+class QuitSignalTest : public MainRoutineTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// Whatever the game is doing, a quit signal ends it at once, the way Escape
+// on the title does: every wait cut short, the table in memory saved (a
+// score just played among it), and 128 + the signal returned.
+TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
+  const QuitCase& c = GetParam();
+  std::string dir = dataDirWithout({});
+  // A table of the player's own, so that a default one written over it shows.
+  press(KEY_ESC, 2.0);
+  ASSERT_EQ(run(dir), 0);
+  std::string table = readFile(dir + "/hi.dat");
+  ASSERT_EQ(table.size(), 35u);
+  table[0] = '\x58';  // $7000
+  table[1] = '\x1b';
+  writeFile(dir + "/hi.dat", table);
+  headless::reset();
+  headless::setTimeLimit(600);
+
+  double quitAt = 0;
+  switch (c.scene) {
+    case Scene::Grid:
+      quitAt = 0.5;
+      break;
+    case Scene::Title:
+      quitAt = 3.0;
+      break;
+    case Scene::Day:
+      startDayAt(2.0, 1);
+      quitAt = 4.0;
+      break;
+    case Scene::Tally:
+      startDayAt(2.0, 1);
+      headless::at(3.0, [] {
+        day_sales = 30;
+        time_up = true;
+      });
+      quitAt = 4.5;  // in the count of the sales
+      break;
+    case Scene::Pause:
+      startDayAt(2.0, 2);
+      press(KEY_P, 3.0);
+      quitAt = 5.0;
+      break;
+    case Scene::GameOver:
+      gameOverAt(2.0);
+      quitAt = 4.0;  // "Game  Over" stays up for seven seconds
+      break;
+  }
+  int signal = c.signal;
+  headless::at(quitAt, [signal] { headless::sendQuitSignal(signal); });
+  EXPECT_EQ(run(dir), 128 + c.signal);
+
+  // The clock counts in ticks of the library's timer, a little under 1 us.
+  EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
+  ASSERT_FALSE(headless::frames().empty());
+  EXPECT_LE(headless::frames().back().seconds(), quitAt + 1e-6);
+  std::string saved = readFile(dir + "/hi.dat");
+  ASSERT_EQ(saved.size(), 35u);
+  EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
+  if (c.scene == Scene::GameOver) {
+    EXPECT_EQ(savedScore(saved, 1), 5001) << "the score of the game that just ended is kept";
+    EXPECT_EQ(savedScore(saved, 4), 5000);
+  } else {
+    EXPECT_EQ(saved, table);
+  }
+  EXPECT_EQ(headless::lostDisplayHook(), nullptr) << "the emptied table is never saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
+                         ::testing::Values(QuitCase{"Grid", Scene::Grid, SIGTERM},
+                                           QuitCase{"Title", Scene::Title, SIGINT},
+                                           QuitCase{"Day", Scene::Day, SIGTERM},
+                                           QuitCase{"Tally", Scene::Tally, SIGHUP},
+                                           QuitCase{"Pause", Scene::Pause, SIGTERM},
+                                           QuitCase{"GameOver", Scene::GameOver, SIGINT}),
+                         [](const ::testing::TestParamInfo<QuitCase>& info) {
+                           return info.param.name;
+                         });
+
+// A lost display ends the program on the spot. From the moment the table is
+// read, it is saved first; before that there is nothing of the player's to
+// save, and the default table must not replace the file.
+TEST_F(MainRoutineTest, ALostDisplaySavesTheTableOnceItIsRead) {
+  struct Case {
+    const char* scene;
+    double lostAt;
+    bool saved;
+    int64_t topScore;
+  } cases[] = {
+      {"grid", 1.0, false, 0},
+      {"title", 3.0, true, 5000},
+      {"day", 4.0, true, 5000},
+      {"title after a high score", 12.0, true, 5001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({});
+    if (std::string(c.scene) == "day") startDayAt(2.0, 1);
+    if (c.topScore == 5001) gameOverAt(2.0);
+    headless::at(c.lostAt, [] { headless::loseDisplay(); });
+    int code = -1;
+    try {
+      run(dir);
+    } catch (const headless::ProgramEnded& end) {
+      code = end.exitCode;
+    }
+    // The program would be gone; the test puts the world away instead.
+    tearDownWorld();
+    platform::exitLibrary();
+
+    EXPECT_EQ(code, platform::kLostDisplayExitCode);
+    EXPECT_NE(code, 0);
+    EXPECT_NEAR(headless::nowSeconds(), c.lostAt, 1e-6);
+    EXPECT_EQ(std::filesystem::exists(dir + "/hi.dat"), c.saved);
+    if (c.saved) {
+      std::string saved = readFile(dir + "/hi.dat");
+      ASSERT_EQ(saved.size(), 35u);
+      EXPECT_EQ(savedScore(saved, 0), c.topScore);
+    }
   }
 }
 

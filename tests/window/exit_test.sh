@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The ways the real game ends other than Escape: started with no display, its
+# X server gone under it, and the signals that stop a program. Each case
+# starts its own virtual X server and runs the built game in a fresh run
+# folder; the exit times it measures are printed with the result.
+# Usage: exit_test.sh CASE GAME DATA_DIR SCREEN_CHECK
+set -uo pipefail
+
+case_name=$1
+game=$2
+data_dir=$3
+screen_check=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d /tmp/gizzwick-exit-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/game.err" ] && echo "the game said on stderr: $(cat "$work/game.err")"
+  exit 1
+}
+
+# A run folder with the six data folders, as ./play lays it out.
+make_run_dir() {
+  local dir=$work/run
+  mkdir -p "$dir"
+  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
+  echo "$dir"
+}
+
+# Starts the game in a fresh run folder; sets run and game_pid, and keeps
+# its standard output and error apart in game.out and game.err.
+start_game() {
+  run=$(make_run_dir)
+  (cd "$run" && exec "$game") >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  pids+=($game_pid)
+}
+
+# Starts a 640x480 virtual X server on a free display, exports DISPLAY and
+# sets x_pid.
+start_x() {
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+  x_pid=$!
+  pids+=($x_pid)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(cat "$work/display")
+}
+
+# The sound device is a WAV file in the work folder.
+route_sound_to_file() {
+  mkdir -p "$work/home"
+  sed "s|@WAV@|$work/sound.wav|" "$here/asoundrc.in" >"$work/home/.asoundrc"
+  export HOME=$work/home
+}
+
+# Takes a screenshot as raw 8-bit RGB for the checks below.
+shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
+
+# Whether the last screenshot shows a text (TEXT X Y COLOUR) or a picture
+# (FILE X Y) where the game draws them, in logical pixels.
+shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
+shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
+
+title_shown() {
+  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
+}
+day_opening() { shows_text "Ready!" 136 112 yellow && shows_text "Day    1" 128 120 red; }
+pause_shown() { shows_text "Pause!" 136 112 yellow; }
+
+# Runs until the predicate holds, taking screenshots, for at most $1 seconds.
+wait_for_screen() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  while [ $SECONDS -le $end ]; do
+    shot && "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+# The game on its title, its start-up over.
+start_on_title() {
+  start_x
+  route_sound_to_file
+  start_game
+  wait_for_screen 15 title_shown || fail "the title never appeared"
+}
+
+# The game in day 1, two seconds after its opening: a click on the title
+# starts it.
+start_in_a_day() {
+  start_on_title
+  xdotool mousemove 320 400 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  wait_for_screen 5 day_opening || fail "a click did not open day 1"
+  sleep 2
+}
+
+# Kills process $1 with signal $2 and waits at most $3 seconds for the game
+# to end. Sets exit_ms to the time from the signal to the end, and code to
+# the game's exit code, or 'timeout'.
+stop_and_time() {
+  local target=$1 signal=$2 seconds=$3
+  local start now
+  start=$(date +%s%N)
+  kill -s "$signal" "$target"
+  code=timeout
+  while now=$(date +%s%N) && [ $(((now - start) / 1000000)) -le $((seconds * 1000)) ]; do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      exit_ms=$(((now - start) / 1000000))
+      wait "$game_pid"
+      code=$?
+      return
+    fi
+    sleep 0.01
+  done
+  exit_ms=none
+}
+
+# hi.dat holds the whole table, five entries of a 4-byte score and a 3-letter
+# name: the default one of a fresh run, topped by $5000. No temporary file of
+# the save is left beside it.
+expect_table_saved() {
+  [ -e "$run/hi.dat" ] || fail "hi.dat was not written"
+  local size
+  size=$(stat -c %s "$run/hi.dat")
+  [ "$size" = 35 ] || fail "hi.dat holds $size bytes, not the 35 of the table"
+  [ "$(od -An -tu4 -j0 -N4 "$run/hi.dat" | xargs)" = 5000 ] || fail "unexpected hi.dat"
+  ! ls "$run"/hi.dat.* >/dev/null 2>&1 || fail "a temporary table was left: $(ls "$run")"
+}
+
+case_no_display() {
+  local run code
+  run=$(make_run_dir)
+  (cd "$run" && env -u DISPLAY "$game") >"$work/game.out" 2>"$work/game.err"
+  code=$?
+  [ "$code" = 255 ] || fail "expected exit code 255 without a display, got $code"
+  printf 'Error running Gizzwick: %s\n' \
+    "Couldn't initialize a 320x240 or 640x480 graphics mode." >"$work/expected"
+  cmp -s "$work/expected" "$work/game.err" || fail "stderr was: $(od -c "$work/game.err")"
+  [ ! -s "$work/game.out" ] || fail "the game printed on stdout: $(cat "$work/game.out")"
+  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a failed start"
+  echo "PASS"
+}
+
+# The X server ends under the game ($1: where the game is).
+lost_x() {
+  "start_$1"
+  stop_and_time "$x_pid" TERM 2
+  echo "gone ${exit_ms} ms after the X server was stopped, exit code $code"
+  [ "$code" != timeout ] || fail "the game was still running 2 s after its X server ended"
+  [ "$code" != 0 ] || fail "a lost display should end with a non-zero code"
+  [ "$(wc -l <"$work/game.err")" = 1 ] || fail "expected one line on stderr"
+  expect_table_saved
+  echo "PASS"
+}
+
+case_lost_x_on_title() { lost_x on_title; }
+case_lost_x_in_a_day() { lost_x in_a_day; }
+
+# A signal ($2) to the game ($1: where the game is) ends it within a second
+# with the table saved.
+quit_on_signal() {
+  "start_$1"
+  stop_and_time "$game_pid" "$2" 1
+  echo "gone ${exit_ms} ms after SIG$2, exit code $code"
+  [ "$code" != timeout ] || fail "the game was still running 1 s after SIG$2"
+  local number
+  number=$(kill -l "$2")
+  [ "$code" = $((128 + number)) ] || fail "expected exit code $((128 + number)), got $code"
+  [ ! -s "$work/game.err" ] || fail "the game printed on stderr"
+  expect_table_saved
+  echo "PASS"
+}
+
+# The day paused: the pause waits frame by frame for the player.
+start_paused() {
+  start_in_a_day
+  press_key p
+  wait_for_screen 5 pause_shown || fail "P did not pause the day"
+}
+
+case_sigterm_on_title() { quit_on_signal on_title TERM; }
+case_sigterm_in_a_day() { quit_on_signal in_a_day TERM; }
+case_sigterm_paused() { quit_on_signal paused TERM; }
+case_sigint_in_a_day() { quit_on_signal in_a_day INT; }
+case_sighup_on_title() { quit_on_signal on_title HUP; }
+
+"case_$case_name"
