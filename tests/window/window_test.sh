@@ -339,27 +339,52 @@ ready_to_swing() {
 # (0, 8)), as screen pixels.
 record_earnings() { convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -crop 240x16+0+16 "rgb:$1"; }
 
-# One swing: the motion events of `xdotool` arguments given, sent in one
-# burst. Echoes "thrown" when the toy flew and landed, "sold" when the
-# earnings rose with it, or "kept" when the game still waits for a swing.
+# Whether Brisel shows one of her throwing frames, wherever she stands.
+brisel_throws() {
+  (cd "$data_dir" && "$screen_check" "$work/shot.rgb" row 160 sprites/brisel/briselthrow1.bmp \
+    sprites/brisel/briselthrow2.bmp sprites/brisel/briselthrow3.bmp >/dev/null)
+}
+
+# Watches what a move made of the waiting game, and echoes it: "sold" when
+# Brisel threw and the earnings rose as the toy landed, "thrown" when she
+# threw to a customer who did not want the toy, "kept" when the game still
+# waits for a swing, or "gone" when the customer ran out of patience
+# meanwhile (a try that says nothing).
+watch_swing() {
+  local threw=0
+  for _ in $(seq 12); do
+    shot
+    if brisel_throws; then
+      threw=1
+      break
+    fi
+    throwing || break
+  done
+  if [ $threw = 0 ]; then
+    throwing && echo kept || echo gone
+    return
+  fi
+  wait_for_screen 2 picking_a_toy
+  record_earnings "$work/after.rgb"
+  cmp -s "$work/before.rgb" "$work/after.rgb" && echo thrown || echo sold
+}
+
+# One try: the game made to wait for a swing, then the given command.
 swing() {
   ready_to_swing
   sleep 0.1
   shot
   record_earnings "$work/before.rgb"
-  xdotool "$@"
-  sleep 0.6
-  shot
-  if throwing; then
-    echo kept
-    return
-  fi
-  record_earnings "$work/after.rgb"
-  if cmp -s "$work/before.rgb" "$work/after.rgb"; then
-    echo thrown
-  else
-    echo sold
-  fi
+  "$@"
+  watch_swing
+}
+
+# 270 pixels in 30 moves spread over 300 ms.
+slow_swing() {
+  for _ in $(seq 30); do
+    xdotool mousemove_relative -- 9 0
+    sleep 0.01
+  done
 }
 
 # Moves of `count` motion events of `step` pixels, as arguments for one
@@ -381,43 +406,42 @@ case_swing_throws() {
   start_day
 
   local tries=20 failed=0
-  # name, then the xdotool arguments of one try
-  local -a kinds=("3x100:$(burst 3 100)" "10x27:$(burst 10 -27)" "30x9:$(burst 30 9)")
-  for kind in "${kinds[@]}"; do
-    local name=${kind%%:*} thrown=0 sold=0
-    # shellcheck disable=SC2086
-    for _ in $(seq $tries); do
-      case $(swing ${kind#*:}) in
-        sold) thrown=$((thrown + 1)) sold=$((sold + 1)) ;;
-        thrown) thrown=$((thrown + 1)) ;;
+  # Counts the outcomes of `tries` tries that say something; sets thrown and
+  # sold.
+  count_swings() {
+    thrown=0 sold=0
+    local counted=0 gone=0
+    while [ $counted -lt $tries ] && [ $gone -lt $tries ]; do
+      swing "$@" >"$work/outcome"
+      case $(cat "$work/outcome") in
+        sold) thrown=$((thrown + 1)) sold=$((sold + 1)) counted=$((counted + 1)) ;;
+        thrown) thrown=$((thrown + 1)) counted=$((counted + 1)) ;;
+        kept) counted=$((counted + 1)) ;;
+        gone) gone=$((gone + 1)) ;;
       esac
     done
-    echo "swing of $name screen pixels in one burst: thrown $thrown of $tries, $sold of them shown in the earnings"
-    [ $thrown -ge 19 ] || failed=1
-    [ $sold -ge 1 ] || failed=1
+    [ $counted = $tries ] || fail "customers kept leaving before the swing"
+  }
+  local thrown sold
+  for kind in "3 100" "10 -27" "30 9"; do
+    # shellcheck disable=SC2086
+    set -- $kind
+    # shellcheck disable=SC2046
+    count_swings xdotool $(burst "$1" "$2")
+    echo "swing of $1 x $2 screen pixels in one burst: thrown $thrown of $tries," \
+      "$sold of them shown in the earnings"
+    [ $thrown -ge 19 ] && [ $sold -ge 1 ] || failed=1
   done
 
   # The same length spread over 300 ms, and a burst 10 pixels short of the
   # threshold, never throw.
-  local slow=0 short=0
-  for _ in $(seq $tries); do
-    ready_to_swing
-    for _ in $(seq 30); do
-      xdotool mousemove_relative -- 9 0
-      sleep 0.01
-    done
-    sleep 0.3
-    shot
-    throwing || slow=$((slow + 1))
-    ready_to_swing
-    # shellcheck disable=SC2046
-    xdotool $(burst 10 24)
-    sleep 0.3
-    shot
-    throwing || short=$((short + 1))
-  done
-  echo "270 pixels over 300 ms: thrown $slow of $tries; a burst of 240 pixels: thrown $short of $tries"
-  [ $slow -eq 0 ] && [ $short -eq 0 ] || failed=1
+  count_swings slow_swing
+  echo "270 screen pixels in 30 moves over 300 ms: thrown $thrown of $tries"
+  [ $thrown = 0 ] || failed=1
+  # shellcheck disable=SC2046
+  count_swings xdotool $(burst 10 24)
+  echo "a burst of 240 screen pixels: thrown $thrown of $tries"
+  [ $thrown = 0 ] || failed=1
   [ $failed = 0 ] || fail "the swings did not throw as they should"
   echo "PASS"
 }
