@@ -10,11 +10,13 @@
 //   name entry  name done         -> title
 //
 // Each change runs the leaving mode's exit and the next mode's entry here:
-// backgrounds, clocks and the title's restart.
+// backgrounds, clocks, music and the title's restart. The title and the
+// tallies play no music.
 #include "app/game_flow.h"
 
 #include <allegro.h>
 
+#include "audio/music_set.h"
 #include "day/brisel.h"
 #include "day/day_round.h"
 #include "day/game_globals.h"
@@ -74,7 +76,7 @@ void enterRound() {
 }
 
 void closeDay() {
-  // (music) The main-level track stops here.
+  music_set->mainLevel().stop();
   // A day whose time ran out in the frame of its third miss ends with the
   // lose animation just begun: the life is lost now, so that the next day
   // starts clean with one opening.
@@ -145,6 +147,9 @@ void endGame() {
 }
 
 void leaveGame() {
+  music_set->mainLevel().stop();
+  music_set->bonusRound().stop();
+  music_set->gameOver().stop();
   in_game = false;
   loadTitlePictures();
   releaseDayBackgrounds();
@@ -167,11 +172,18 @@ void pauseGame() {
   // during the lose animation it already stands.
   bool stopClock = !isBonusDay(day_number) && dayClockRunning();
   if (stopClock) stopDayClock();
+  music_set->mainLevel().stop();
+  music_set->bonusRound().stop();
   clear_bitmap(back_buffer);
   bitmap_font->drawText(back_buffer, "Pause!", 136, 112, Yellow);
   presentFrame();
   waitForASecondPress();
   if (stopClock) startDayClock();
+  // Play goes on with the day's tune from its start; the next feed starts it.
+  if (isBonusDay(day_number))
+    music_set->bonusRound().load();
+  else
+    music_set->mainLevel().load();
 }
 
 void resetGameFlow() {

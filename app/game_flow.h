@@ -2,7 +2,8 @@
 // main loop runs the current mode once: a frame of the title, of a day or of
 // a bonus round, or a whole tally; the mode reports what happened, and only
 // this code moves the game to another mode, running the leaving mode's exit
-// and the next one's entry (backgrounds, clocks, the title's restart).
+// and the next one's entry (backgrounds, clocks, music, the title's
+// restart).
 #pragma once
 
 // A game is running (a day or a bonus round) rather than the title.
@@ -18,7 +19,7 @@ void runCurrentScreen();
 void startGame();
 // Game over to the title (through the name entry when a high score was made).
 void endGame();
-// Escape during a game: straight back to the title, nothing paid.
+// Escape during a game: straight back to the title, nothing paid, no music.
 void leaveGame();
 // After a tally, on to the next day or bonus round.
 void setUpNextDay(bool afterBonus);
@@ -26,7 +27,9 @@ void setUpNextDay(bool afterBonus);
 // the shop otherwise.
 void chooseDayBackground(int day);
 // P during a game: "Pause!" until a second, separate press of P, with the
-// day clock stopped meanwhile. The press that paused is still held.
+// day clock and the music stopped meanwhile. The press that paused is still
+// held. Play goes on with the day's tune (the bonus round's on a bonus day)
+// loaded again from its start.
 void pauseGame();
 
 // Puts the flow's flags back to their start values.

@@ -1,6 +1,7 @@
 #include "app/world.h"
 
 #include "app/game_flow.h"
+#include "audio/music_set.h"
 #include "audio/sound_bank.h"
 #include "day/belt.h"
 #include "day/game_globals.h"
@@ -48,12 +49,17 @@ void buildWorld() {
   sprite_bank->loadCustomers();
   sprite_bank->loadBeltFrames();
 
+  // The music before the sounds, as the game has always started them; it
+  // goes first at shutdown.
+  music_set = new MusicSet();
   sound_bank = new SoundBank();
   customers_enabled = true;
   loadTitlePictures();
 }
 
 void tearDownWorld() {
+  delete music_set;
+  music_set = nullptr;
   if (sprite_bank) {
     sprite_bank->unloadBeltFrames();
     sprite_bank->unloadToys();

@@ -1,7 +1,7 @@
 // Everything the screens share, built in one place: the buffers and single
-// pictures, the font, the sprite banks, the mouse, the sounds, the game
-// record, the belt and the lanes, and the start values of every shared
-// counter and flag. The main routine builds it after the graphics mode is
+// pictures, the font, the sprite banks, the mouse, the music and the sounds,
+// the game record, the belt and the lanes, and the start values of every
+// shared counter and flag. The main routine builds it after the graphics mode is
 // set and tears it down at shutdown; the tests build the same world.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/music_set.h"
 #include "audio/sound_bank.h"
 #include "day/belt.h"
 #include "day/game_globals.h"
@@ -66,8 +67,8 @@ void runOpening() {
   drawSpareLives();
   presentImmediately();
   platform::rest(kOpeningMs);
-  // (music) The main-level track's load goes here; the next frame's feed
-  // starts it.
+  // The day's tune from its first sample; this frame's feed starts it.
+  music_set->mainLevel().load();
   day_intro_pending = false;
   customers_enabled = true;
   startDayClock();
@@ -84,9 +85,15 @@ void runGameOver() {
   drawEarnings();
   bitmap_font->drawText(back_buffer, "Game  Over", 120, 112, Yellow);
   presentImmediately();
-  // (music) The game-over track is loaded here, fed on each of these waits
-  // and stopped after them.
-  for (int i = 0; i < kGameOverFeeds; ++i) platform::rest(10);
+  // The jingle is fed on each wait and stops with them, whether it has
+  // played out or not.
+  MusicTrack& jingle = music_set->gameOver();
+  jingle.load();
+  for (int i = 0; i < kGameOverFeeds; ++i) {
+    jingle.playPoll();
+    platform::rest(10);
+  }
+  jingle.stop();
   day_intro_pending = true;
   customers_enabled = false;
 }
@@ -98,7 +105,7 @@ void loseALife() {
   customers_enabled = false;
   clearLanes();
   game_state->brisel().startLoseSequence();
-  // (music) The main-level track stops here.
+  music_set->mainLevel().stop();
   stopDayClock();
 }
 
@@ -136,7 +143,7 @@ DayResult DayRound::runDayFrame() {
     }
     runOpening();
   }
-  // (music) The main-level track is fed here, once a frame.
+  music_set->mainLevel().playPoll();
   customerArrival(day_number, customers_enabled);
   stepBelt(day_number);
   updateLanes(*game_state, *game_mouse, *sound_bank);

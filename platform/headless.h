@@ -111,12 +111,21 @@ struct StreamRecord {
   int bits = 0;
   bool stereo = false;
   int frequency = 0;
+  // Buffers in each half of the library's sample (1 or more, as the library
+  // makes them); the driver holds two halves queued.
+  int fragments = 1;
+  // Moments at which the game asked for a buffer, and those at which it
+  // found the driver had already played everything it was given.
+  int feeds = 0;
+  int lateFeeds = 0;
   int64_t startTicks = 0;
   int64_t stopTicks = -1;
   std::vector<uint8_t> pcm;  // every buffer handed back, in order
 };
 // Every audio stream played since reset, in order of starting.
 const std::vector<StreamRecord>& streams();
+// Makes the next start of an audio stream fail, as when no voice is left.
+void failNextAudioStream();
 
 // ---- Leaving ------------------------------------------------------------------
 // What the real signal handler does on SIGTERM, SIGINT or SIGHUP: records the

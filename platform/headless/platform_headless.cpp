@@ -24,6 +24,10 @@ struct Stream {
   AUDIOSTREAM* handle;
   size_t record;  // index into streams
   int64_t handedOut = 0;
+  // Buffers the driver played while the game had none ready: after a late
+  // feed the queue starts again from empty, as the library's does.
+  int64_t skipped = 0;
+  int64_t lastFeedTicks = -1;
   std::vector<uint8_t> buffer;
   bool bufferOut = false;
 };
@@ -60,6 +64,7 @@ struct World {
   std::vector<headless::SoundEvent> sounds;
   std::vector<headless::StreamRecord> streamRecords;
   std::vector<Stream> streams;
+  bool failNextStream = false;
 
   int quitSignal = 0;
   platform::LostDisplayHook lostDisplayHook = nullptr;
@@ -311,18 +316,31 @@ void stopSample(SAMPLE* sample) {
   world.sounds.push_back({world.now, headless::SoundEvent::Stop, world.sampleNames[sample], false});
 }
 
+// The library's sample for a stream holds two halves of `fragments`
+// buffers each, so that a half fills while the other plays. It makes a
+// half at least as long as its driver's buffer; the double takes the
+// library's default of 2048 samples.
+constexpr int kDriverBufferSamples = 2048;
+
 AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, int, int) {
   if (!world.soundInstalled || length <= 0) return nullptr;
+  if (world.failNextStream) {
+    world.failNextStream = false;
+    return nullptr;
+  }
   headless::StreamRecord record;
   record.length = length;
   record.bits = bits;
   record.stereo = stereo;
   record.frequency = frequency;
+  record.fragments =
+      length >= kDriverBufferSamples ? 1 : (kDriverBufferSamples + length - 1) / length;
   record.startTicks = world.now;
   world.streamRecords.push_back(std::move(record));
   Stream stream;
   stream.handle = new AUDIOSTREAM();
   stream.handle->len = length;
+  stream.handle->bufcount = world.streamRecords.back().fragments;
   stream.record = world.streamRecords.size() - 1;
   stream.buffer.assign(size_t(length) * (stereo ? 2 : 1) * (bits / 8), 0);
   world.streams.push_back(std::move(stream));
@@ -330,44 +348,51 @@ AUDIOSTREAM* playAudioStream(int length, int bits, bool stereo, int frequency, i
 }
 
 namespace {
-Stream* findStream(AUDIOSTREAM* handle) {
+// A handle the game does not hold (never started, or stopped) is a fault of
+// the game's: the library would read freed memory.
+Stream& findStream(AUDIOSTREAM* handle) {
   for (Stream& s : world.streams)
-    if (s.handle == handle) return &s;
-  return nullptr;
+    if (s.handle == handle) return s;
+  throw std::logic_error("an audio stream that is not playing was used");
 }
 }  // namespace
 
-// The driver keeps two buffers queued: a new one is free each time virtual
-// time has played one more buffer's worth of samples.
+// The driver keeps both halves queued: a new buffer is free each time
+// virtual time has played one more buffer's worth of samples. A feed that
+// finds the driver has played past everything handed to it is late: the
+// player heard a gap.
 void* getAudioStreamBuffer(AUDIOSTREAM* handle) {
-  Stream* s = findStream(handle);
-  if (!s) return nullptr;
-  if (s->bufferOut) return s->buffer.data();
-  const headless::StreamRecord& r = world.streamRecords[s->record];
+  Stream& s = findStream(handle);
+  headless::StreamRecord& r = world.streamRecords[s.record];
+  if (s.lastFeedTicks != world.now) {
+    s.lastFeedTicks = world.now;
+    ++r.feeds;
+  }
+  if (s.bufferOut) return s.buffer.data();
   int64_t played = (world.now - r.startTicks) * r.frequency / headless::kTicksPerSecond / r.length;
-  if (s->handedOut >= played + 2) return nullptr;
-  s->bufferOut = true;
-  return s->buffer.data();
+  if (played - s.skipped > s.handedOut) {
+    ++r.lateFeeds;
+    s.skipped = played - s.handedOut;
+  }
+  if (s.handedOut >= played - s.skipped + 2 * r.fragments) return nullptr;
+  s.bufferOut = true;
+  return s.buffer.data();
 }
 
 void freeAudioStreamBuffer(AUDIOSTREAM* handle) {
-  Stream* s = findStream(handle);
-  if (!s || !s->bufferOut) return;
-  std::vector<uint8_t>& pcm = world.streamRecords[s->record].pcm;
-  pcm.insert(pcm.end(), s->buffer.begin(), s->buffer.end());
-  s->bufferOut = false;
-  ++s->handedOut;
+  Stream& s = findStream(handle);
+  if (!s.bufferOut) throw std::logic_error("an audio stream buffer freed that was not taken");
+  std::vector<uint8_t>& pcm = world.streamRecords[s.record].pcm;
+  pcm.insert(pcm.end(), s.buffer.begin(), s.buffer.end());
+  s.bufferOut = false;
+  ++s.handedOut;
 }
 
 void stopAudioStream(AUDIOSTREAM* handle) {
-  for (size_t i = 0; i < world.streams.size(); ++i) {
-    if (world.streams[i].handle == handle) {
-      world.streamRecords[world.streams[i].record].stopTicks = world.now;
-      delete handle;
-      world.streams.erase(world.streams.begin() + i);
-      return;
-    }
-  }
+  Stream& s = findStream(handle);
+  world.streamRecords[s.record].stopTicks = world.now;
+  delete handle;
+  world.streams.erase(world.streams.begin() + (&s - world.streams.data()));
 }
 
 }  // namespace platform
@@ -455,6 +480,8 @@ const std::vector<SoundEvent>& soundEvents() { return world.sounds; }
 void setSoundDevice(bool present) { world.soundDevice = present; }
 
 const std::vector<StreamRecord>& streams() { return world.streamRecords; }
+
+void failNextAudioStream() { world.failNextStream = true; }
 
 void sendQuitSignal(int number) {
   if (!world.quitSignal) world.quitSignal = number;

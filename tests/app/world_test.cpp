@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/game_flow.h"
+#include "audio/music_set.h"
 #include "audio/sound_bank.h"
 #include "day/belt.h"
 #include "day/game_globals.h"
@@ -15,6 +16,7 @@
 #include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
 #include "screens/high_score_table.h"
 #include "screens/title_sequence.h"
@@ -60,6 +62,7 @@ void playAGameHalfWay() {
 }
 
 TEST_F(WorldTest, IsWholeAfterTheBuildAndGoneAfterTheTearDown) {
+  platform::installSound();
   buildWorld();
   for (BITMAP* built : {back_buffer, stretch_buffer, cursor_sprite, fail_sprite, life_sprite, logo,
                         title_background})
@@ -70,6 +73,7 @@ TEST_F(WorldTest, IsWholeAfterTheBuildAndGoneAfterTheTearDown) {
               sprite_bank->customersLoaded() && sprite_bank->beltLoaded());
   EXPECT_NE(bitmap_font, nullptr);
   EXPECT_NE(sound_bank, nullptr);
+  EXPECT_NE(music_set, nullptr);
   ASSERT_NE(game_mouse, nullptr);
   EXPECT_FALSE(game_mouse->swingMode());
   ASSERT_NE(game_state, nullptr);
@@ -78,13 +82,18 @@ TEST_F(WorldTest, IsWholeAfterTheBuildAndGoneAfterTheTearDown) {
   EXPECT_TRUE(customers_enabled);
 
   playAGameHalfWay();
+  music_set->mainLevel().load();
+  music_set->mainLevel().playPoll();
+  ASSERT_EQ(headless::streams().size(), 1u);
   tearDownWorld();
+  EXPECT_EQ(headless::streams()[0].stopTicks, headless::nowTicks()) << "the music stopped";
   for (BITMAP* freed : {back_buffer, stretch_buffer, cursor_sprite, fail_sprite, life_sprite, logo,
                         title_background, shop_background, field_background})
     EXPECT_EQ(freed, nullptr);
   EXPECT_EQ(sprite_bank, nullptr);
   EXPECT_EQ(bitmap_font, nullptr);
   EXPECT_EQ(sound_bank, nullptr);
+  EXPECT_EQ(music_set, nullptr);
   EXPECT_EQ(game_mouse, nullptr);
   EXPECT_EQ(game_state, nullptr);
   for (const auto& toy : belt) EXPECT_EQ(toy, nullptr);

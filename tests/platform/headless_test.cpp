@@ -120,3 +120,49 @@ TEST_F(HeadlessDoubleTest, AudioStreamsHandOutBuffersAsTimePlaysThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessDoubleTest, AudioStreamsAreStrictAsTheLibraryIs) {
+  platform::installSound();
+  // Short buffers: the library puts several in each half of its sample.
+  AUDIOSTREAM* stream = platform::playAudioStream(800, 16, false, 8000, 255, 128);
+  ASSERT_NE(stream, nullptr);
+  const auto& record = headless::streams().at(0);
+  EXPECT_EQ(record.fragments, 3);
+  EXPECT_EQ(stream->bufcount, 3);
+  int handed = 0;
+  auto fillAll = [&] {
+    while (platform::getAudioStreamBuffer(stream)) {
+      platform::freeAudioStreamBuffer(stream);
+      ++handed;
+    }
+  };
+  fillAll();
+  EXPECT_EQ(handed, 6) << "both halves queued";
+  platform::rest(250);  // two buffers played
+  fillAll();
+  EXPECT_EQ(handed, 8);
+  EXPECT_EQ(record.lateFeeds, 0);
+  platform::rest(1000);  // ten played, eight were queued
+  fillAll();
+  EXPECT_EQ(record.lateFeeds, 1);
+  EXPECT_EQ(handed, 14) << "after a late feed the queue fills from empty";
+  EXPECT_EQ(record.feeds, 3);
+  EXPECT_THROW(platform::freeAudioStreamBuffer(stream), std::logic_error)
+      << "a buffer freed that was not taken";
+
+  platform::stopAudioStream(stream);
+  EXPECT_THROW(platform::getAudioStreamBuffer(stream), std::logic_error);
+  EXPECT_THROW(platform::stopAudioStream(stream), std::logic_error) << "stopped twice";
+  EXPECT_THROW(platform::stopAudioStream(nullptr), std::logic_error);
+
+  headless::failNextAudioStream();
+  EXPECT_EQ(platform::playAudioStream(4410, 16, true, 44100, 255, 128), nullptr);
+  AUDIOSTREAM* next = platform::playAudioStream(4410, 16, true, 44100, 255, 128);
+  ASSERT_NE(next, nullptr) << "only one start fails";
+  EXPECT_EQ(next->bufcount, 1);
+  platform::stopAudioStream(next);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 # The real game in a real window: each case starts its own virtual X server,
 # runs the built game in a fresh run folder, drives it with xdotool and reads
 # the screen with ImageMagick.
-# Usage: window_test.sh CASE GAME DATA_DIR PROBE SCREEN_CHECK
+# Usage: window_test.sh CASE GAME DATA_DIR PROBE SCREEN_CHECK SOUND_CHECK
 set -uo pipefail
 
 case_name=$1
@@ -10,6 +10,7 @@ game=$2
 data_dir=$3
 probe=$4
 screen_check=$5
+sound_check=$6
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/gizzwick-window-XXXXXX)
@@ -502,6 +503,89 @@ case_quick_taps() {
   wait_exit "$game_pid" 5
   code=$exit_code
   [ "$code" = 0 ] || fail "a quick tap of Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
+  echo "PASS"
+}
+
+# ---- Music ------------------------------------------------------------------
+
+# Seconds since the game started, as the recording counts them roughly.
+since_start() { echo "$(date +%s.%N) - $game_started" | bc; }
+# Whether a measure (first argument) is at least the second.
+at_least() { [ "$(echo "$1 >= $2" | bc)" = 1 ]; }
+
+# A day played with the music recorded: the day's tune after "Ready!", at
+# the level and pitch of the baked tune; silence during a pause and the tune
+# from its start after it; the game-over jingle played out when a game left
+# to itself runs out of lives.
+case_music() {
+  start_x
+  route_sound_to_file
+  # The library's ALSA fragments kept short: with its default the file sink
+  # takes sound at about twice real time.
+  printf '[sound]\nalsa_fragsize = 441\n' >"$HOME/.allegrorc"
+  game_started=$(date +%s.%N)
+  start_game
+  start_day
+  local day_started
+  day_started=$(since_start)
+  sleep 6
+  paused() { shows_text "Pause!" 136 112 yellow; }
+  press_key p
+  wait_for_screen 3 paused || fail "P did not pause"
+  local pause_began
+  pause_began=$(since_start)
+  sleep 1.5
+  press_key p
+  local resumed
+  resumed=$(since_start)
+  game_over() { shows_text "Game  Over" 120 112 yellow; }
+  wait_for_screen 400 game_over || fail "a game left alone never ended"
+  local over
+  over=$(since_start)
+  wait_for_screen 15 title_shown || fail "the title did not come back after the game"
+  sleep 1
+  press_key Escape
+  wait_exit "$game_pid" 10
+  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+
+  local wav=$work/sound.wav tune=$data_dir/music/mainlevel.mp3 jingle=$data_dir/music/gameover.mp3
+  [ -s "$wav" ] || fail "nothing was recorded"
+  # The recording starts with the game, give or take a second; the tune
+  # starts as play begins, a little before the script sees it.
+  local at corr c level hz tune_hz offset
+  read -r at corr <<<"$("$sound_check" match "$wav" "$tune" "$(echo "$day_started - 3" | bc)" \
+    "$(echo "$day_started + 1" | bc)")"
+  offset=$(echo "$at - $day_started" | bc)
+  read -r c level hz tune_hz <<<"$("$sound_check" compare "$wav" "$tune" "$at" 4)"
+  echo "the day's tune: at $at s of the recording (play seen at $day_started s), correlation" \
+    "$corr, over 4 s $c, level $level of the file's, dominant $hz Hz (the file's $tune_hz Hz)"
+  at_least "$corr" 0.6 || fail "the day's tune is not in the recording"
+  # The library mixes a voice at half its full scale.
+  at_least "$level" 0.4 && at_least 0.6 "$level" || fail "the tune's level is off: $level"
+  [ "$hz" = "$tune_hz" ] || fail "the tune plays at the wrong pitch: $hz Hz for $tune_hz Hz"
+
+  local quiet
+  quiet=$("$sound_check" rms "$wav" "$(echo "$pause_began + $offset + 0.3" | bc)" \
+    "$(echo "$resumed + $offset - 0.3" | bc)")
+  echo "level during the pause: $quiet"
+  at_least 100 "$quiet" || fail "the music went on in the pause"
+  local again
+  read -r again corr <<<"$("$sound_check" match "$wav" "$tune" \
+    "$(echo "$resumed + $offset - 0.5" | bc)" "$(echo "$resumed + $offset + 2" | bc)")"
+  echo "after the pause: the tune's start at $again s (resumed at about" \
+    "$(echo "$resumed + $offset" | bc) s), correlation $corr"
+  at_least "$corr" 0.6 || fail "the tune did not start again after the pause"
+
+  read -r at corr <<<"$("$sound_check" match "$wav" "$jingle" \
+    "$(echo "$over + $offset - 2" | bc)" "$(echo "$over + $offset + 1" | bc)")"
+  read -r c level hz tune_hz <<<"$("$sound_check" compare "$wav" "$jingle" "$at" 5)"
+  echo "the jingle: at $at s (game over seen at about $(echo "$over + $offset" | bc) s)," \
+    "correlation $corr, over its 5 s $c, level $level, dominant $hz Hz (the file's $tune_hz Hz)"
+  at_least "$c" 0.6 || fail "the game-over jingle did not play out"
+  [ "$hz" = "$tune_hz" ] || fail "the jingle plays at the wrong pitch"
+  quiet=$("$sound_check" rms "$wav" "$(echo "$at + 5.3" | bc)" "$(echo "$at + 6.5" | bc)")
+  echo "level after the jingle: $quiet"
+  at_least 100 "$quiet" || fail "the jingle did not end in silence"
   echo "PASS"
 }
 
