@@ -158,7 +158,8 @@ TEST_F(Mp3StreamTest, WithoutASoundDeviceOrAVoiceTheMusicIsSilent) {
 }
 
 TEST_F(Mp3StreamTest, TheSpeedScalesTheStreamsRate) {
-  auto stream = streamOver(encodeMp3({}));
+  const std::string bytes = encodeMp3({});  // read by the stream while it lives
+  auto stream = streamOver(bytes);
   ASSERT_NE(stream, nullptr);
   stream->playEx(255, 128, 500, false);
   EXPECT_EQ(headless::streams().at(0).frequency, 22050);
