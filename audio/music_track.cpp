@@ -4,11 +4,10 @@
 #include <fstream>
 #include <new>
 
+#include "audio/voice.h"
+
 namespace {
 
-constexpr int kFullVolume = 255;
-constexpr int kCentre = 128;
-constexpr int kOwnPitch = 1000;
 // The game's tunes are well under a megabyte; a file this big is not one of
 // them, and holding it would only cost memory.
 constexpr int64_t kLargestFile = int64_t(32) << 20;
@@ -44,15 +43,11 @@ void MusicTrack::load() {
   stop();
   image_ = readWholeFile(path_);
   stream_ = Mp3Stream::createFromMemory(image_.data(), image_.size());
-  if (!stream_) {
-    image_ = {};
-    return;
-  }
-  loaded_ = true;
+  if (!stream_) image_ = {};
 }
 
 void MusicTrack::playPoll() {
-  if (!loaded_) return;
+  if (!stream_) return;
   if (!playing_) {
     // Without a sound device or a free voice the track still counts as
     // playing, silently: nobody is told.
@@ -67,13 +62,10 @@ void MusicTrack::stop() {
     stream_->stop();
     playing_ = false;
   }
-  if (loaded_) {
-    stream_.reset();
-    image_ = {};
-    loaded_ = false;
-  }
+  stream_.reset();
+  image_ = {};
 }
 
 MusicTrack::State MusicTrack::state() const {
-  return playing_ ? State::Playing : loaded_ ? State::Loaded : State::Unloaded;
+  return playing_ ? State::Playing : stream_ ? State::Loaded : State::Unloaded;
 }

@@ -44,6 +44,5 @@ class MusicTrack {
   // The file's bytes; the stream reads them, so it goes first.
   std::vector<unsigned char> image_;
   std::unique_ptr<Mp3Stream> stream_;
-  bool loaded_ = false;
   bool playing_ = false;
 };

@@ -1,15 +1,12 @@
 #include "audio/sound_bank.h"
 
+#include "audio/voice.h"
 #include "data/data_files.h"
 #include "platform/platform.h"
 
 SoundBank* sound_bank = nullptr;
 
 namespace {
-
-constexpr int kFullVolume = 255;
-constexpr int kCentre = 128;
-constexpr int kOwnPitch = 1000;
 
 // Stops every voice still playing `sample` and starts it once more. A sample
 // that did not decode is never handed to the sample player.

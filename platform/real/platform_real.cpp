@@ -12,7 +12,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -45,6 +44,9 @@ constexpr int kScale = kScreenScale;
 void quietSoundLibrary(const char*, int, const char*, int, const char*, ...) {}
 
 bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS; }
+
+// The library's connection to the X display, or null without one.
+Display* xDisplay() { return underX() ? _xwin.display : nullptr; }
 
 }  // namespace
 
@@ -113,9 +115,9 @@ void showMessage(const std::string& text) {
 // the previous frame before the next one is sent, which XSync waits for.
 // Other drivers get the library's real retrace wait.
 void vsync() {
-  if (underX() && _xwin.display) {
+  if (Display* display = xDisplay()) {
     XLOCK();
-    XSync(_xwin.display, False);
+    XSync(display, False);
     XUNLOCK();
   } else {
     ::vsync();
@@ -187,10 +189,8 @@ void wakeWaiters() {
 
 namespace {
 
-// What the input thread has seen since the game last asked. Guarded by
-// input_mutex, which is never held while the library's own lock is taken,
-// so the two threads cannot wait on each other.
-struct InputSeen {
+// What the input thread has seen of the mouse since the game last asked.
+struct PointerSeen {
   // The pointer's travel in window pixels, and where it was last seen.
   long travelX = 0, travelY = 0;
   int lastX = 0, lastY = 0;
@@ -202,12 +202,19 @@ struct InputSeen {
   int warpX = 0, warpY = 0;
   std::chrono::steady_clock::time_point warpAt;
   int leftPresses = 0;
-  int keyPresses[KEY_MAX] = {};
-  bool keyHeld[KEY_MAX] = {};
 };
 
+// And of the keyboard.
+struct KeysSeen {
+  int presses[KEY_MAX] = {};
+  bool held[KEY_MAX] = {};
+};
+
+// Both are guarded by input_mutex, which is never held while the library's
+// own lock is taken, so the two threads cannot wait on each other.
 std::mutex input_mutex;
-InputSeen input;
+PointerSeen pointer;
+KeysSeen keys;
 
 // A warp that lands exactly where the pointer already was brings no move
 // back; after this long it is no longer waited for.
@@ -217,19 +224,19 @@ void pointerMoved(int flags) {
   std::lock_guard<std::mutex> lock(input_mutex);
   if (flags & MOUSE_FLAG_MOVE) {
     int x = mouse_x, y = mouse_y;
-    if (input.warpPending && std::chrono::steady_clock::now() - input.warpAt > kWarpWait)
-      input.warpPending = false;
-    if (input.warpPending && x == input.warpX && y == input.warpY) {
-      input.warpPending = false;
-    } else if (input.lastKnown) {
-      input.travelX += x - input.lastX;
-      input.travelY += y - input.lastY;
+    if (pointer.warpPending && std::chrono::steady_clock::now() - pointer.warpAt > kWarpWait)
+      pointer.warpPending = false;
+    if (pointer.warpPending && x == pointer.warpX && y == pointer.warpY) {
+      pointer.warpPending = false;
+    } else if (pointer.lastKnown) {
+      pointer.travelX += x - pointer.lastX;
+      pointer.travelY += y - pointer.lastY;
     }
-    input.lastX = x;
-    input.lastY = y;
-    input.lastKnown = true;
+    pointer.lastX = x;
+    pointer.lastY = y;
+    pointer.lastKnown = true;
   }
-  if (flags & MOUSE_FLAG_LEFT_DOWN) ++input.leftPresses;
+  if (flags & MOUSE_FLAG_LEFT_DOWN) ++pointer.leftPresses;
 }
 
 // Held keys repeat their presses under X; only a key that was up counts.
@@ -237,8 +244,8 @@ void keyChanged(int scancode) {
   int code = scancode & 0x7F;
   bool down = !(scancode & 0x80);
   std::lock_guard<std::mutex> lock(input_mutex);
-  if (down && !input.keyHeld[code]) ++input.keyPresses[code];
-  input.keyHeld[code] = down;
+  if (down && !keys.held[code]) ++keys.presses[code];
+  keys.held[code] = down;
 }
 
 // Takes the whole window pixels of `travel` as logical pixels and leaves the
@@ -255,7 +262,7 @@ void installMouse() {
   install_mouse();
   {
     std::lock_guard<std::mutex> lock(input_mutex);
-    input = InputSeen{};
+    pointer = PointerSeen{};
   }
   mouse_callback = pointerMoved;
 }
@@ -280,15 +287,15 @@ int mouseButtons() { return mouse_b; }
 
 int takeLeftPresses() {
   std::lock_guard<std::mutex> lock(input_mutex);
-  int presses = input.leftPresses;
-  input.leftPresses = 0;
+  int presses = pointer.leftPresses;
+  pointer.leftPresses = 0;
   return presses;
 }
 
 void takePointerTravel(int& dx, int& dy) {
   std::lock_guard<std::mutex> lock(input_mutex);
-  dx = takeLogical(input.travelX);
-  dy = takeLogical(input.travelY);
+  dx = takeLogical(pointer.travelX);
+  dy = takeLogical(pointer.travelY);
 }
 
 // The library's own placing of the pointer moves only its idea of it, not
@@ -296,20 +303,21 @@ void takePointerTravel(int& dx, int& dy) {
 // moved here instead, and the library follows it when the move comes back.
 void positionMouse(int x, int y) {
   const int windowX = x * kScale, windowY = y * kScale;
-  if (!underX() || !_xwin.display) {
+  Display* display = xDisplay();
+  if (!display) {
     position_mouse(windowX, windowY);
     return;
   }
   {
     std::lock_guard<std::mutex> lock(input_mutex);
-    input.warpPending = true;
-    input.warpX = windowX;
-    input.warpY = windowY;
-    input.warpAt = std::chrono::steady_clock::now();
+    pointer.warpPending = true;
+    pointer.warpX = windowX;
+    pointer.warpY = windowY;
+    pointer.warpAt = std::chrono::steady_clock::now();
   }
   XLOCK();
-  XWarpPointer(_xwin.display, None, _xwin.window, 0, 0, 0, 0, windowX, windowY);
-  XFlush(_xwin.display);
+  XWarpPointer(display, None, _xwin.window, 0, 0, 0, 0, windowX, windowY);
+  XFlush(display);
   XUNLOCK();
 }
 
@@ -321,14 +329,13 @@ void installKeyboard() {
   install_keyboard();
   {
     std::lock_guard<std::mutex> lock(input_mutex);
-    std::fill(std::begin(input.keyPresses), std::end(input.keyPresses), 0);
-    std::fill(std::begin(input.keyHeld), std::end(input.keyHeld), false);
+    keys = KeysSeen{};
   }
   keyboard_lowlevel_callback = keyChanged;
   // Without this X sends a held key as a release and a press over and over.
-  if (underX() && _xwin.display) {
+  if (Display* display = xDisplay()) {
     XLOCK();
-    XkbSetDetectableAutoRepeat(_xwin.display, True, nullptr);
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     XUNLOCK();
   }
 }
@@ -341,8 +348,8 @@ bool keyDown(int scancode) { return key[scancode] != 0; }
 
 bool takeKeyPress(int scancode) {
   std::lock_guard<std::mutex> lock(input_mutex);
-  if (input.keyPresses[scancode] == 0) return false;
-  --input.keyPresses[scancode];
+  if (keys.presses[scancode] == 0) return false;
+  --keys.presses[scancode];
   return true;
 }
 
