@@ -15,6 +15,16 @@ namespace {
 // does this is stuck, and the pass is over.
 constexpr int kMostIdleReads = 64;
 
+// Passes started to fill one buffer. Each pass reopens the decoder on the
+// whole file, so a track that gives only a few samples a pass would
+// otherwise make one poll read the file thousands of times; a track shorter
+// than a quarter of a buffer (25 ms) loops with silence between its passes.
+constexpr int kMostPassesPerBuffer = 4;
+
+// The smallest Layer III frame there is (8 kbit/s at 24 kHz) takes 24
+// bytes: no file holds more frames than its size over that.
+constexpr size_t kSmallestFrameBytes = 24;
+
 // The library's audio streams take unsigned samples; the decoder gives
 // signed ones. Flipping the top bit turns one into the other, and signed
 // silence (0) into the midpoint (0x8000).
@@ -81,9 +91,18 @@ bool Mp3Stream::openDecoder() {
   for (size_t i = 0; i < rateCount; ++i)
     mpg123_format(decoder_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-  if (!startPass()) return false;
   int channels = 0, encoding = 0;
-  if (mpg123_getformat(decoder_, &rate_, &channels, &encoding) != MPG123_OK) return false;
+  if (!startPass() || mpg123_getformat(decoder_, &rate_, &channels, &encoding) != MPG123_OK)
+    return false;
+  // The Info frame's count of frames sets the end of gapless decoding, and
+  // the decoder walks that count frame by frame whenever it resamples the
+  // first frame: a count of billions costs seconds on every pass. A count
+  // that the bytes cannot hold is a lie, and the file plays untrimmed.
+  if (mpg123_framelength(decoder_) > off_t(reader_.size / kSmallestFrameBytes)) {
+    mpg123_param(decoder_, MPG123_ADD_FLAGS, MPG123_IGNORE_STREAMLENGTH, 0);
+    if (!startPass() || mpg123_getformat(decoder_, &rate_, &channels, &encoding) != MPG123_OK)
+      return false;
+  }
   mpg123_frameinfo info{};
   // Only Layer III is music of the game's; anything else stays silent.
   if (mpg123_info(decoder_, &info) != MPG123_OK || info.layer != 3) return false;
@@ -124,6 +143,7 @@ int Mp3Stream::playEx(int volume, int pan, int speed, bool loop) {
 size_t Mp3Stream::decode(unsigned char* out, size_t bytes) {
   size_t got = 0;
   int idleReads = 0;
+  int passes = 0;
   while (got < bytes) {
     size_t done = 0;
     int result = mpg123_read(decoder_, out + got, bytes - got, &done);
@@ -138,6 +158,7 @@ size_t Mp3Stream::decode(unsigned char* out, size_t bytes) {
       break;
     }
     idleReads = 0;
+    if (++passes == kMostPassesPerBuffer) break;
   }
   return got;
 }

@@ -67,7 +67,8 @@ class Mp3Stream {
   bool startPass();
   // Fills `bytes` of `out` from the decoder, starting new passes as the
   // data ends. Returns the bytes of PCM written; fewer than asked when a
-  // non-looping stream's data ended or a pass gave nothing.
+  // non-looping stream's data ended, a pass gave nothing, or a track far
+  // shorter than a buffer went round as often as one buffer allows.
   size_t decode(unsigned char* out, size_t bytes);
   // Starts the decoder on the bytes and fixes the output format at the
   // first frame; false when there is no Layer III frame to play.

@@ -206,6 +206,31 @@ std::string twoFormats() {
   return encodeMp3(first) + encodeMp3(second);
 }
 
+// Two 8 kHz frames under an Info frame that claims four billion frames and
+// an encoder delay that hides both, then a 12 kHz part. Believed, the claim
+// makes every pass cost seconds (the decoder walks it while resampling the
+// hidden first frame); the bytes cannot hold it, so the file plays untrimmed
+// from its first frame.
+std::string aLyingInfoFrame() {
+  Mp3Encoding first;
+  first.rate = 8000;
+  first.channels = 1;
+  std::string head = encodeMp3(first);
+  const size_t info = head.find("Info");
+  const size_t lame = head.find("LAME", info);
+  if (info == std::string::npos || lame == std::string::npos) return {};
+  head.replace(info + 8, 4, "\xff\xff\xff\xff");
+  head[lame + 21] = char(0xff);  // the delay's twelve bits: 4095 samples
+  head[lame + 22] = char(0xf0 | (head[lame + 22] & 0x0f));
+  size_t end = 0;
+  for (int frame = 0; frame < 3; ++frame) end += layerThreeFrameLength(head, end);
+  Mp3Encoding second;
+  second.rate = 12000;
+  second.channels = 1;
+  second.infoFrame = false;
+  return head.substr(0, end) + encodeMp3(second);
+}
+
 enum class Expect {
   Exact,        // the reference decode, which is the tone put in, sample for sample
   Reference,    // the reference decode of the same bytes, sample for sample
@@ -258,6 +283,8 @@ const Variant kVariants[] = {
     // Each part gives its own decode's length at the first part's rate.
     {"a change of rate and channels", twoFormats, Expect::Approximate, 44100, 2,
      (40 * 1152 + 2 * 41 * 576) / 44100.0},
+    {"an Info frame claiming more frames than the file holds", aLyingInfoFrame, Expect::Approximate,
+     8000, 1, 2 * 576 / 8000.0 + 1.0},
 };
 
 class Mp3VariantTest : public Mp3StreamTest, public ::testing::WithParamInterface<Variant> {};
