@@ -3,6 +3,7 @@
 //   title       click             -> day 1                  startGame
 //   day         clock runs out    -> tally, next day        closeDay, setUpNextDay
 //   bonus round all toys gone     -> tally, next day        closeBonusRound, setUpNextDay
+//               (the day clock's time_up does not end it)
 //   day         no lives left     -> title (name entry      endGame
 //                                    first for a high score)
 //   day, bonus  Escape            -> title                  leaveGame
@@ -17,6 +18,7 @@
 #include <allegro.h>
 
 #include "audio/music_set.h"
+#include "day/bonus_round.h"
 #include "day/brisel.h"
 #include "day/day_round.h"
 #include "day/game_globals.h"
@@ -39,20 +41,11 @@ bool new_high_score = false;
 namespace {
 
 DayRound day_round;
+BonusRound bonus_round;
 TitleSequence title_sequence;
 
 // A day lasts sixty seconds, in the day clock's hundredths.
 constexpr int kDayTime = 6000;
-
-// The bonus round comes later in the game's making; until then a bonus day
-// closes at once, with nothing caught, so that a game runs on through it.
-DayResult runBonusDayWithoutTheRound() {
-  if (time_up) return DayResult::DayOver;
-  day_intro_pending = false;
-  bonus_caught = 0;
-  time_up = true;
-  return DayResult::Playing;
-}
 
 // The name entry comes later in the game's making; until then a new high
 // score goes into the table under a blank name, so it is not lost.
@@ -85,7 +78,11 @@ void closeDay() {
   setUpNextDay(false);
 }
 
+// The round has stopped its tune and emptied its slots by now, unless
+// something else ended it; either way nothing of it goes on into the tally.
 void closeBonusRound() {
+  music_set->bonusRound().stop();
+  clearBonusToys();
   runBonusTally();
   setUpNextDay(true);
 }
@@ -110,7 +107,9 @@ void runCurrentScreen() {
     else if (title_sequence.runFrame(back_buffer) == TitleResult::StartGame)
       startGame();
   } else if (isBonusDay(day_number)) {
-    if (runBonusDayWithoutTheRound() == DayResult::DayOver) closeBonusRound();
+    // Only the round's own end closes it: the day clock, which runs on through
+    // a bonus day, may have set time_up during a long pause.
+    if (bonus_round.runBonusFrame() == BonusResult::RoundOver) closeBonusRound();
   } else {
     switch (day_round.runDayFrame()) {
       case DayResult::Playing:
@@ -151,6 +150,7 @@ void leaveGame() {
   music_set->bonusRound().stop();
   music_set->gameOver().stop();
   in_game = false;
+  clearBonusToys();
   loadTitlePictures();
   releaseDayBackgrounds();
   stopDayClock();

@@ -4,6 +4,7 @@
 #include "audio/music_set.h"
 #include "audio/sound_bank.h"
 #include "day/belt.h"
+#include "day/bonus_round.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
@@ -75,6 +76,7 @@ void tearDownWorld() {
 
   clearLanes();
   clearBelt();
+  clearBonusToys();
   delete bitmap_font;
   bitmap_font = nullptr;
   releasePictures();

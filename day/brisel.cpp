@@ -25,6 +25,10 @@ enum BriselFrame {
   kLose2 = 19,
   kLose3 = 20,
   kLose4 = 21,
+  // With the net, in the bonus round.
+  kNetForward = 7,
+  kNetRight1 = 8,
+  kNetLeft1 = 11,
 };
 
 bool within(int v, int low, int size) { return low <= v && v < low + size; }
@@ -175,10 +179,23 @@ void Brisel::flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mo
   mouse.setSwingMode(false);
 }
 
-void Brisel::drawDay(BITMAP* target, const SpriteBank& bank) const {
-  // The walk cycles show frames 1, 2, 3, 2 (left: 4, 5, 6, 5), a quarter of
-  // the cycle each.
+int Brisel::walkingFrame(int standing, int firstRight, int firstLeft) const {
+  if (walkDir_ == 0) return standing;
+  // A walk cycle shows its first, second, third and second frame again, a
+  // quarter of the cycle each.
   static const int kCycle[4] = {0, 1, 2, 1};
+  bool running = walkDir_ == 2 || walkDir_ == -2;
+  int quarter = walkFrame_ / (running ? 4 : 6);
+  return (walkDir_ > 0 ? firstRight : firstLeft) + kCycle[quarter];
+}
+
+void Brisel::updateBonus(const Mouse& mouse) { walkAfter(mouse.x()); }
+
+void Brisel::drawBonus(BITMAP* target, const SpriteBank& bank) const {
+  draw_sprite(target, bank.briselFrame(walkingFrame(kNetForward, kNetRight1, kNetLeft1)), x_, y_);
+}
+
+void Brisel::drawDay(BITMAP* target, const SpriteBank& bank) const {
   int frame;
   if (loseTimer_ >= 0) {
     if (loseTimer_ < 20)
@@ -191,12 +208,8 @@ void Brisel::drawDay(BITMAP* target, const SpriteBank& bank) const {
     frame = throwStep_ < 4 ? kThrow1 : throwStep_ < 12 ? kThrow2 : kThrow3;
   } else if (heldToy_) {
     frame = kHold;
-  } else if (walkDir_ == 0) {
-    frame = kForward;
   } else {
-    bool running = walkDir_ == 2 || walkDir_ == -2;
-    int quarter = walkFrame_ / (running ? 4 : 6);
-    frame = (walkDir_ > 0 ? kRight1 : kLeft1) + kCycle[quarter];
+    frame = walkingFrame(kForward, kRight1, kLeft1);
   }
   draw_sprite(target, bank.briselFrame(frame), x_, y_);
 }

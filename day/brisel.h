@@ -69,11 +69,20 @@ class Brisel {
   // Draws her current frame of the day at her position.
   void drawDay(BITMAP* target, const SpriteBank& bank) const;
 
+  // One frame of the bonus round: she walks after the pointer with her net,
+  // as she walks in the shop; she throws nothing and picks nothing.
+  void updateBonus(const Mouse& mouse);
+  // Draws her bonus-round frame, with the net, at her position.
+  void drawBonus(BITMAP* target, const SpriteBank& bank) const;
+
  private:
   void pickToy(std::unique_ptr<Toy> (&belt)[9], const Mouse& mouse, SoundBank& sounds);
   void pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds);
   void flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse,
               SoundBank& sounds, int& day_sales);
+  // Her frame for the walk so far: `standing` when she stands, else the
+  // cycle from the first frame of the way she faces.
+  int walkingFrame(int standing, int firstRight, int firstLeft) const;
 
   int x_ = 0;
   int y_ = 0;

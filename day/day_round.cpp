@@ -7,6 +7,7 @@
 #include "day/belt.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
+#include "day/heads_up.h"
 #include "day/lanes.h"
 #include "gfx/bitmap_font.h"
 #include "gfx/mouse.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr int kOpeningMs = 1500;
 // The game-over jingle is fed every 10 ms for seven seconds.
 constexpr int kGameOverFeeds = 700;
-
-void drawEarnings() {
-  bitmap_font->drawText(back_buffer, "EARNINGS", 0, 0, Yellow);
-  bitmap_font->drawText(back_buffer, "$" + std::to_string(game_state->earnings()), 0, 8, White);
-}
-
-// One icon for each life beyond the one being played, five at most.
-void drawSpareLives() {
-  for (int i = 0; i < game_state->lives() - 1 && i <= 4; ++i)
-    draw_sprite(back_buffer, life_sprite, 72 + 8 * i, 0);
-}
 
 void drawHeadsUpDisplay() {
   drawEarnings();

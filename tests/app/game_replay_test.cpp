@@ -12,6 +12,7 @@
 #include "app/game_flow.h"
 #include "app/main_routine.h"
 #include "day/belt.h"
+#include "day/bonus_round.h"
 #include "day/customer.h"
 #include "day/game_globals.h"
 #include "day/game_state.h"
@@ -87,13 +88,15 @@ TEST_F(GameReplayTest, AWholeGame) {
 }
 
 // Records whole_game.replay with a simple player: it starts a game, sells
-// what it can for two days, then stops serving, so the customers leave and
-// the lives go; after the game over it watches the title a while and quits.
+// what it can for two days, catches what it can in the bonus round, then
+// stops serving, so the customers leave and the lives go; after the game
+// over it watches the title a while and quits.
 // Run by hand: --gtest_also_run_disabled_tests --gtest_filter='*RecordAWholeGame'.
 TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
   const unsigned seed = 4242;
   std::ofstream out(replayPath("whole_game.replay"));
-  out << "# A whole run: title, a game of two good days and then none, game over, quit.\n"
+  out << "# A whole run: title, a game of two good days, a bonus round and then nothing, game\n"
+      << "# over, quit.\n"
       << "# seed, then: frame pointer-x pointer-y buttons escape (from that frame on)\n"
       << "seed " << seed << "\n";
   Input last{-1, -1, -1, -1, -1};
@@ -104,6 +107,13 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
       if (frame == 200) want.buttons = 1;  // start a game from the title
       if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
+    } else if (isBonusDay(day_number)) {
+      // Under the falling toy nearest the ground, where she stands still.
+      const Toy* lowest = nullptr;
+      for (int i = 0; i < bonus_released; ++i)
+        if (bonus_toys[i] && (!lowest || bonus_toys[i]->y() > lowest->y()))
+          lowest = bonus_toys[i].get();
+      if (lowest) want.x = lowest->x() + 15;
     } else if (day_number <= 2 && game_state->brisel().loseTimer() < 0) {
       DayFixture::simplePlayerInput(frame, want.x, want.y, want.buttons);
     }
