@@ -1,15 +1,17 @@
-// What a frame costs: a frame of a day in the shop (logic and drawing), and
-// the present's doubling of the 320x240 picture, against the library's
-// general stretch it replaces; and what building the world at start-up
-// costs, which the player waits for before the grid. Run from the run
-// folder, for the data files.
+// What a frame costs: a frame of a day in the shop and of a bonus round
+// (logic and drawing), and the present's doubling of the 320x240 picture,
+// against the library's general stretch it replaces; and what building the
+// world at start-up costs, which the player waits for before the grid. Run
+// from the run folder, for the data files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "app/game_flow.h"
 #include "app/world.h"
+#include "day/bonus_round.h"
 #include "day/day_round.h"
+#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -86,6 +88,42 @@ void BM_DayFrame(benchmark::State& state) {
   platform::exitLibrary();
 }
 BENCHMARK(BM_DayFrame);
+
+// One frame of a bonus round in full flow, with toys falling and Brisel
+// chasing the lowest: a new round is set up whenever the last one ends.
+// Measured without the present and without the card's wait.
+void BM_BonusFrame(benchmark::State& state) {
+  headless::reset();
+  platform::initLibrary();
+  set_color_depth(16);
+  set_color_conversion(COLORCONV_24_TO_16);
+  platform::installSound();
+  platform::setFullscreenMode();
+  srand(1);
+  buildWorld();
+  startGame();
+  day_number = 2;
+  setUpNextDay(false);
+  BonusRound round;
+  round.runBonusFrame();  // the card and the set-up
+  for (auto _ : state) {
+    const Toy* lowest = nullptr;
+    for (int i = 0; i < bonus_released; ++i)
+      if (bonus_toys[i] && (!lowest || bonus_toys[i]->y() > lowest->y()))
+        lowest = bonus_toys[i].get();
+    if (lowest) headless::setMouse(lowest->x() + 15, 120);
+    if (round.runBonusFrame() == BonusResult::RoundOver) {
+      state.PauseTiming();
+      day_intro_pending = true;
+      round.runBonusFrame();
+      state.ResumeTiming();
+    }
+    clear_bitmap(back_buffer);
+  }
+  tearDownWorld();
+  platform::exitLibrary();
+}
+BENCHMARK(BM_BonusFrame);
 
 // Start-up's build of the world: every picture, bank and sound decoded from
 // the data files, and torn down again.
