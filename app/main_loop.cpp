@@ -34,9 +34,11 @@ bool keyActs(int scancode, bool& latch) {
 void handleEscapeKey() {
   if (!keyActs(KEY_ESC, escape_latch)) return;
   // One press leaves a game; a second, separate press on the title quits.
+  // The name entry is left only by its "END!": a press that comes as it is
+  // due, made while "Game  Over" showed, does nothing.
   if (in_game)
     leaveGame();
-  else
+  else if (!new_high_score)
     program_running = false;
 }
 
@@ -58,7 +60,16 @@ void runMainLoopPass() {
   platform::pollKeyboard();
   handleEscapeKey();
   handlePauseKey();
+  bool naming = !in_game && new_high_score;
   runCurrentScreen();
+  // The name entry runs its own frames inside this pass and reads no keys:
+  // an Escape pressed meanwhile is dropped rather than quitting from the
+  // title, and one still held acts only when pressed again.
+  if (naming) {
+    while (platform::takeKeyPress(KEY_ESC)) {
+    }
+    escape_latch = true;
+  }
   presentFrame();
   // After a quit request no tick is waited for. The loop ends at once, unless
   // the game just ended with a high score: one more pass puts it in the table.

@@ -66,6 +66,15 @@ class MainRoutineTest : public ::testing::Test {
       startDayClock();
     });
   }
+  // Presses the left button at `seconds` on (x, y) and lets it go `held`
+  // seconds later.
+  static void clickAt(double seconds, int x, int y, double held = 0.1) {
+    headless::at(seconds, [x, y] {
+      headless::setMouse(x, y);
+      headless::setMouseButtons(1);
+    });
+    headless::at(seconds + held, [] { headless::setMouseButtons(0); });
+  }
   static bool isGrid(const headless::Frame& f) {
     // Lines every 16 logical pixels, black cells between them.
     for (int i = 0; i < 20; ++i)
@@ -311,7 +320,7 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
 }
 
 // What the player had on the screen when the quit came.
-enum class Scene { Grid, Title, Day, Tally, Pause, GameOver };
+enum class Scene { Grid, Title, Day, Tally, Pause, GameOver, NameEntry };
 
 struct QuitCase {
   const char* name;
@@ -382,6 +391,11 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
       gameOverAt(2.0);
       quitAt = 4.0;  // "Game  Over" stays up for seven seconds
       break;
+    case Scene::NameEntry:
+      gameOverAt(2.0);
+      clickAt(10.0, 135, 131);  // Z
+      quitAt = 11.0;
+      break;
   }
   int signal = c.signal;
   headless::at(quitAt, [signal] { headless::sendQuitSignal(signal); });
@@ -394,8 +408,10 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
-  if (c.scene == Scene::GameOver) {
+  if (c.scene == Scene::GameOver || c.scene == Scene::NameEntry) {
     EXPECT_EQ(savedScore(saved, 1), 5001) << "the score of the game that just ended is kept";
+    EXPECT_EQ(saved.substr(11, 3), c.scene == Scene::NameEntry ? "Z  " : "   ")
+        << "under the name as far as it was entered";
     EXPECT_EQ(savedScore(saved, 4), 5000);
   } else {
     EXPECT_EQ(saved, table);
@@ -409,10 +425,34 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                                            QuitCase{"Day", Scene::Day, SIGTERM},
                                            QuitCase{"Tally", Scene::Tally, SIGHUP},
                                            QuitCase{"Pause", Scene::Pause, SIGTERM},
-                                           QuitCase{"GameOver", Scene::GameOver, SIGINT}),
+                                           QuitCase{"GameOver", Scene::GameOver, SIGINT},
+                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });
+
+// The name entry is left only through "END!". An Escape pressed while
+// "Game  Over" shows, or while the name is entered, neither leaves it nor
+// quits from the title after it.
+TEST_F(MainRoutineTest, EscapeNeverLeavesTheNameEntry) {
+  std::string dir = dataDirWithout({});
+  gameOverAt(2.0);  // $5001 against five entries of $5000
+  press(KEY_ESC, 5.0);
+  press(KEY_ESC, 10.0);
+  press(KEY_ESC, 10.5, 2.0);  // held on past the end of the screen
+  bool namingAt12 = false, titleAt14 = false;
+  headless::at(12.0, [&] { namingAt12 = new_high_score; });
+  clickAt(12.2, 160, 155);  // END!
+  headless::at(14.0, [&] { titleAt14 = !in_game && !new_high_score; });
+  press(KEY_ESC, 15.0);
+  EXPECT_EQ(run(dir), 0);
+  EXPECT_TRUE(namingAt12);
+  EXPECT_TRUE(titleAt14);
+  EXPECT_NEAR(headless::frames().back().seconds(), 15.0, 1.0 / 60) << "only the last press quits";
+  std::string saved = readFile(dir + "/hi.dat");
+  ASSERT_EQ(saved.size(), 35u);
+  EXPECT_EQ(savedScore(saved, 0), 5001);
+}
 
 // A lost display ends the program on the spot. From the moment the table is
 // read, it is saved first; before that there is nothing of the player's to
@@ -427,7 +467,7 @@ TEST_F(MainRoutineTest, ALostDisplaySavesTheTableOnceItIsRead) {
       {"grid", 1.0, false, 0},
       {"title", 3.0, true, 5000},
       {"day", 4.0, true, 5000},
-      {"title after a high score", 12.0, true, 5001},
+      {"name entry after a high score", 12.0, true, 5001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
