@@ -17,9 +17,10 @@ class NameEntry {
   // track and the shop background, runs frames until "END!" is clicked, then
   // stops the track and releases the background. A quit request ends it at
   // once, with the name as far as it was entered. Does nothing when there is
-  // no entry to name. Clears clickLatch first, so that a button already down
-  // counts as a press; a button still down at the end stays latched for the
-  // title.
+  // no entry to name. Clears clickLatch and drops the clicks made before it
+  // came up, so that a button already down counts as a press but a click
+  // already over does not; a button still down at the end stays latched for
+  // the title.
   void run();
 
   // One frame into `target`, over the shop background, which must be loaded:
