@@ -8,11 +8,13 @@
 //                                    first for a high score)
 //   day, bonus  Escape            -> title                  leaveGame
 //   day, bonus  P                 -> pause, until P again   pauseGame
-//   name entry  name done         -> title
+//   name entry  "END!", or a quit -> title                  nameTheHighScore
 //
 // Each change runs the leaving mode's exit and the next mode's entry here:
 // backgrounds, clocks, music and the title's restart. The title and the
-// tallies play no music.
+// tallies play no music. The name entry is the one mode that runs a loop of
+// its own: it loads, plays and releases its background and its tune itself,
+// and the flow hands it the score.
 #include "app/game_flow.h"
 
 #include <allegro.h>
@@ -30,6 +32,7 @@
 #include "platform/platform.h"
 #include "platform/screen_size.h"
 #include "screens/high_score_table.h"
+#include "screens/name_entry.h"
 #include "screens/title_sequence.h"
 #include "stage/clocks.h"
 #include "stage/pictures.h"
@@ -47,11 +50,12 @@ TitleSequence title_sequence;
 // A day lasts sixty seconds, in the day clock's hundredths.
 constexpr int kDayTime = 6000;
 
-// The name entry comes later in the game's making; until then a new high
-// score goes into the table under a blank name, so it is not lost.
-void recordHighScoreWithoutAName() {
-  insertScore(high_scores, game_state->earnings());
+// The player names the score of the game just over; the title then comes
+// back from its first frame. A score that makes no entry opens no screen.
+void nameTheHighScore() {
+  NameEntry(game_state->earnings()).run();
   new_high_score = false;
+  restartTitle();
 }
 
 // Every round begins the same way: its opening first, an empty counter, a
@@ -103,7 +107,7 @@ void waitForASecondPress() {
 void runCurrentScreen() {
   if (!in_game) {
     if (new_high_score)
-      recordHighScoreWithoutAName();
+      nameTheHighScore();
     else if (title_sequence.runFrame(back_buffer) == TitleResult::StartGame)
       startGame();
   } else if (isBonusDay(day_number)) {

@@ -29,11 +29,20 @@ bool keyActs(int scancode, bool& latch) {
   return false;
 }
 
+void dropKeyPresses() {
+  while (platform::takeKeyPress(KEY_ESC)) {
+  }
+  while (platform::takeKeyPress(KEY_P)) {
+  }
+}
+
 }  // namespace
 
 void handleEscapeKey() {
   if (!keyActs(KEY_ESC, escape_latch)) return;
   // One press leaves a game; a second, separate press on the title quits.
+  // When a name entry is due, the program quits after it, so the new score
+  // is kept.
   if (in_game)
     leaveGame();
   else
@@ -57,8 +66,13 @@ void handlePauseKey() {
 void runMainLoopPass() {
   platform::pollKeyboard();
   handleEscapeKey();
+  const unsigned ticksBefore = frame_ticks;
   handlePauseKey();
   runCurrentScreen();
+  // The pause, an opening, a tally, "Game  Over" and the name entry hold the
+  // pass for many frames and read no keys meanwhile: a key tapped and let go
+  // in that time is gone, and only a key still held acts in the next pass.
+  if (frame_ticks - ticksBefore > 1) dropKeyPresses();
   presentFrame();
   // After a quit request no tick is waited for. The loop ends at once, unless
   // the game just ended with a high score: one more pass puts it in the table.

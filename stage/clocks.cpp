@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 std::atomic<bool> frame_tick{false};
+std::atomic<unsigned> frame_ticks{0};
 std::atomic<int> day_timer{0};
 std::atomic<bool> time_up{false};
 
@@ -11,6 +12,7 @@ const long kDayPeriod = BPS_TO_TIMER(10);
 
 void frame_timer_callback() {
   frame_tick = true;
+  ++frame_ticks;
   platform::wakeWaiters();
 }
 
@@ -40,6 +42,7 @@ bool dayClockRunning() { return day_clock_running; }
 
 void resetClocks() {
   frame_tick = false;
+  frame_ticks = 0;
   day_timer = 0;
   time_up = false;
   day_clock_running = false;

@@ -6,6 +6,9 @@
 // Set 60 times a second; the main loop, the pause screen, the tallies and the
 // name entry clear it when they present a frame and wait for it again.
 extern std::atomic<bool> frame_tick;
+// Frame ticks since the clocks were reset: how many frames a step of the
+// game took, for the steps that hold the main loop for a while.
+extern std::atomic<unsigned> frame_ticks;
 // Time left in the current day, in hundredths of a second (6000 a day).
 // Atomic so that the day's reset can never be lost to a decrement under way.
 extern std::atomic<int> day_timer;

@@ -2,7 +2,9 @@
 // after another, a day closed by its tally, a game ended or left.
 #include "app/game_flow.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "day/brisel.h"
 #include "day/game_globals.h"
@@ -16,6 +18,7 @@
 #include "stage/clocks.h"
 #include "stage/pictures.h"
 #include "stage/present.h"
+#include "tests/support/screen_checks.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -130,6 +133,83 @@ TEST_F(GameFlowDayTest, GameOverGoesBackToTheTitleWithTheNameEntryDueForAHighSco
     EXPECT_NE(title_background, nullptr);
     EXPECT_EQ(shop_background, nullptr);
   }
+}
+
+// One pass of the main loop without its keys: the current mode, the present
+// and the wait for the next tick.
+void pass() {
+  runCurrentScreen();
+  presentFrame();
+  waitForFrameTick();
+}
+
+// Presses the left button at `seconds` on (x, y) and lets it go `held` later.
+void clickAt(double seconds, int x, int y, double held = 0.1) {
+  headless::at(seconds, [x, y] {
+    headless::setMouse(x, y);
+    headless::setMouseButtons(1);
+  });
+  headless::at(seconds + held, [] { headless::setMouseButtons(0); });
+}
+
+// The game over sets the name entry due; the next pass runs it to its end,
+// and the title then starts from its first frame, with the new name on its
+// high-score page. The press on "END!" is still held as the title comes
+// back, and starts no game.
+TEST_F(GameFlowTest, AHighScoreIsNamedAndTheTitleComesBackWithIt) {
+  platform::installInt(frame_timer_callback, kFramePeriod);
+  loadHighScores(high_scores, "no such file");  // five entries of $5000
+  in_game = true;
+  game_state->setEarnings(6000);
+  endGame();
+  ASSERT_TRUE(new_high_score);
+  titleClock = 0;
+  clickAt(0.5, 135, 131);       // Z
+  clickAt(1.0, 119, 123);       // E
+  clickAt(1.5, 111, 123);       // D
+  clickAt(2.0, 160, 155, 1.0);  // END!, held down for a second
+  pass();
+  EXPECT_NEAR(headless::nowSeconds(), 2.0, 3.0 / 60) << "the whole screen ran in the pass";
+  EXPECT_FALSE(in_game);
+  EXPECT_FALSE(new_high_score);
+  EXPECT_EQ(shop_background, nullptr);
+  EXPECT_EQ(high_scores.scores[0], 6000);
+  EXPECT_EQ(std::string(high_scores.names, 6), "ZEDKES");
+  EXPECT_EQ(high_scores.scores[4], 5000);
+
+  for (int t = 1; t <= 1400; ++t) {
+    runCurrentScreen();
+    ASSERT_FALSE(in_game) << "title frame " << t;
+    ASSERT_EQ(titleClock, t);
+    if (t == 1400) {
+      EXPECT_TRUE(showsText(pixelsOf(back_buffer), "$6000", 88, 56, Yellow));
+      EXPECT_TRUE(showsText(pixelsOf(back_buffer), "ZED", 208, 56, Yellow));
+    }
+    presentFrame();
+    waitForFrameTick();
+  }
+  headless::setMouseButtons(1);
+  runCurrentScreen();
+  EXPECT_TRUE(in_game) << "a new press starts a game";
+}
+
+// The name entry is due but the score makes no entry: no screen opens, and
+// the title goes on.
+TEST_F(GameFlowTest, AScoreThatBeatsNoEntryOpensNoScreen) {
+  platform::installInt(frame_timer_callback, kFramePeriod);
+  loadHighScores(high_scores, "no such file");
+  const HighScoreTable before = high_scores;
+  game_state->setEarnings(5000);
+  new_high_score = true;
+  runCurrentScreen();
+  EXPECT_FALSE(new_high_score);
+  EXPECT_EQ(headless::nowTicks(), 0);
+  EXPECT_TRUE(headless::frames().empty());
+  EXPECT_TRUE(headless::streams().empty());
+  EXPECT_EQ(shop_background, nullptr);
+  EXPECT_EQ(std::memcmp(&high_scores, &before, sizeof before), 0);
+  pass();
+  EXPECT_EQ(titleClock, 1);
 }
 
 TEST_F(GameFlowTest, ATapOnTheTitleStartsAGame) {

@@ -1,6 +1,7 @@
 // A golden-master replay of a whole run of the game: the title, a click that
-// starts a game, days in the shop with their tallies, a bonus day, the lives
-// lost one by one, the game over, back to the title, and Escape. The real
+// starts a game, days in the shop with their tallies, a bonus round, the
+// lives lost one by one, the game over, the name entry of a new high score,
+// back to the title, and Escape. The real
 // main routine runs headless on the recorded input; a plain-text digest of
 // what happened is compared with the one checked in beside the recording.
 // GIZZWICK_UPDATE_REPLAYS=1 rewrites the expected digest.
@@ -90,20 +91,30 @@ TEST_F(GameReplayTest, AWholeGame) {
 // Records whole_game.replay with a simple player: it starts a game, sells
 // what it can for two days, catches what it can in the bonus round, then
 // stops serving, so the customers leave and the lives go; after the game
-// over it watches the title a while and quits.
+// over it names its high score "BRI", watches the title a while and quits.
 // Run by hand: --gtest_also_run_disabled_tests --gtest_filter='*RecordAWholeGame'.
 TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
   const unsigned seed = 4242;
   std::ofstream out(replayPath("whole_game.replay"));
   out << "# A whole run: title, a game of two good days, a bonus round and then nothing, game\n"
-      << "# over, quit.\n"
+      << "# over, a high score named, quit.\n"
       << "# seed, then: frame pointer-x pointer-y buttons escape (from that frame on)\n"
       << "seed " << seed << "\n";
   Input last{-1, -1, -1, -1, -1};
-  int gameOverAt = -1;
+  int gameOverAt = -1, namingFrom = -1;
   run(seed, [&](int frame, Input& input) {
     Input want{frame, 160, 200, 0, 0};
-    if (!in_game) {
+    if (!in_game && new_high_score) {
+      // The name entry: "B", "R", "I", then "END!", a click every 20 frames.
+      if (namingFrom < 0) namingFrom = frame;
+      static const int kClicks[][2] = {{96, 124}, {224, 124}, {152, 124}, {160, 155}};
+      int click = (frame - namingFrom) / 20, within = (frame - namingFrom) % 20;
+      if (click < 4) {
+        want.x = kClicks[click][0];
+        want.y = kClicks[click][1];
+        want.buttons = within >= 10 && within < 14;
+      }
+    } else if (!in_game) {
       if (frame == 200) want.buttons = 1;  // start a game from the title
       if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;

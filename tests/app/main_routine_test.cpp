@@ -66,6 +66,15 @@ class MainRoutineTest : public ::testing::Test {
       startDayClock();
     });
   }
+  // Presses the left button at `seconds` on (x, y) and lets it go `held`
+  // seconds later.
+  static void clickAt(double seconds, int x, int y, double held = 0.1) {
+    headless::at(seconds, [x, y] {
+      headless::setMouse(x, y);
+      headless::setMouseButtons(1);
+    });
+    headless::at(seconds + held, [] { headless::setMouseButtons(0); });
+  }
   static bool isGrid(const headless::Frame& f) {
     // Lines every 16 logical pixels, black cells between them.
     for (int i = 0; i < 20; ++i)
@@ -174,6 +183,36 @@ TEST_F(MainRoutineTest, PDoesNothingOnTheTitle) {
   press(KEY_ESC, 3.0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(framesBetween(2.0, 3.0), 60);
+}
+
+// A tally holds the main loop for seconds and reads no keys: Escape tapped
+// during it is gone, and only a key still held when it ends leaves the game.
+TEST_F(MainRoutineTest, EscapeDuringATallyActsOnlyWhenStillHeldAfterIt) {
+  struct Case {
+    double held;
+    bool left;
+  } cases[] = {{0.1, false}, {4.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    headless::reset();
+    headless::setTimeLimit(600);
+    startDayAt(2.0, 1);
+    // The clock runs out at about 2.2 s; the tally of a day without sales
+    // then takes 3.5 s.
+    headless::at(2.05, [] { day_timer = 10; });
+    press(KEY_ESC, 3.0, c.held);
+    bool inGameAt8 = false;
+    int dayAt8 = 0;
+    headless::at(8.0, [&] {
+      inGameAt8 = in_game;
+      dayAt8 = day_number;
+    });
+    press(KEY_ESC, 9.0);
+    press(KEY_ESC, 10.0);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(inGameAt8, !c.left);
+    if (!c.left) EXPECT_EQ(dayAt8, 2) << "the next day began";
+  }
 }
 
 TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
@@ -311,7 +350,7 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
 }
 
 // What the player had on the screen when the quit came.
-enum class Scene { Grid, Title, Day, Tally, Pause, GameOver };
+enum class Scene { Grid, Title, Day, Tally, Pause, GameOver, NameEntry };
 
 struct QuitCase {
   const char* name;
@@ -382,6 +421,11 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
       gameOverAt(2.0);
       quitAt = 4.0;  // "Game  Over" stays up for seven seconds
       break;
+    case Scene::NameEntry:
+      gameOverAt(2.0);
+      clickAt(10.0, 135, 131);  // Z
+      quitAt = 11.0;
+      break;
   }
   int signal = c.signal;
   headless::at(quitAt, [signal] { headless::sendQuitSignal(signal); });
@@ -394,8 +438,10 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
-  if (c.scene == Scene::GameOver) {
+  if (c.scene == Scene::GameOver || c.scene == Scene::NameEntry) {
     EXPECT_EQ(savedScore(saved, 1), 5001) << "the score of the game that just ended is kept";
+    EXPECT_EQ(saved.substr(11, 3), c.scene == Scene::NameEntry ? "Z  " : "   ")
+        << "under the name as far as it was entered";
     EXPECT_EQ(savedScore(saved, 4), 5000);
   } else {
     EXPECT_EQ(saved, table);
@@ -409,10 +455,49 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                                            QuitCase{"Day", Scene::Day, SIGTERM},
                                            QuitCase{"Tally", Scene::Tally, SIGHUP},
                                            QuitCase{"Pause", Scene::Pause, SIGTERM},
-                                           QuitCase{"GameOver", Scene::GameOver, SIGINT}),
+                                           QuitCase{"GameOver", Scene::GameOver, SIGINT},
+                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });
+
+// The name entry is left only through "END!". An Escape pressed while
+// "Game  Over" shows, or while the name is entered, neither leaves it nor
+// quits from the title after it.
+// "Game  Over" and the name entry hold the main loop and read no keys: a tap
+// of Escape made in them is gone, while a key still held when they end acts
+// in the next pass. Held through "Game  Over", Escape quits the program once
+// the name entry is over, with the new score kept.
+TEST_F(MainRoutineTest, EscapeActsAroundTheNameEntryOnlyWhenStillHeld) {
+  struct Case {
+    const char* what;
+    double pressAt, held;
+    double quitAt;  // the last frame shown
+  } cases[] = {
+      {"a tap during Game  Over", 5.0, 0.1, 15.0},
+      {"a tap during the name entry", 10.0, 0.1, 15.0},
+      {"held through the end of Game  Over", 8.5, 1.5, 12.2},
+      {"held as END! is clicked", 12.0, 1.0, 12.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({});
+    gameOverAt(2.0);  // $5001 against five entries of $5000
+    press(KEY_ESC, c.pressAt, c.held);
+    bool namingAt11 = false;
+    headless::at(11.0, [&] { namingAt11 = new_high_score; });
+    clickAt(12.2, 160, 155);  // END!
+    press(KEY_ESC, 15.0);
+    EXPECT_EQ(run(dir), 0);
+    EXPECT_TRUE(namingAt11) << "the name entry ran";
+    EXPECT_NEAR(headless::frames().back().seconds(), c.quitAt, 0.05);
+    std::string saved = readFile(dir + "/hi.dat");
+    ASSERT_EQ(saved.size(), 35u);
+    EXPECT_EQ(savedScore(saved, 0), 5001);
+  }
+}
 
 // A lost display ends the program on the spot. From the moment the table is
 // read, it is saved first; before that there is nothing of the player's to
@@ -427,7 +512,7 @@ TEST_F(MainRoutineTest, ALostDisplaySavesTheTableOnceItIsRead) {
       {"grid", 1.0, false, 0},
       {"title", 3.0, true, 5000},
       {"day", 4.0, true, 5000},
-      {"title after a high score", 12.0, true, 5001},
+      {"name entry after a high score", 12.0, true, 5001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

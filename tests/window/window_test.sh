@@ -35,10 +35,11 @@ make_run_dir() {
   echo "$dir"
 }
 
-# Starts the game in a fresh run folder; sets run and game_pid, and keeps
-# its output in game.log.
+# Starts the game in a fresh run folder, with the high-score file given, if
+# any; sets run and game_pid, and keeps its output in game.log.
 start_game() {
   run=$(make_run_dir)
+  [ $# = 0 ] || cp "$1" "$run/hi.dat"
   (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
@@ -586,6 +587,105 @@ case_music() {
   quiet=$("$sound_check" rms "$wav" "$(echo "$at + 5.3" | bc)" "$(echo "$at + 6.5" | bc)")
   echo "level after the jingle: $quiet"
   at_least 100 "$quiet" || fail "the jingle did not end in silence"
+  echo "PASS"
+}
+
+# ---- Name entry --------------------------------------------------------------
+
+# Clicks the logical point (x, y) with a click as short as xdotool makes it,
+# shorter than a frame.
+quick_click() { xdotool mousemove $((2 * $1)) $((2 * $2)) click 1; }
+
+# A game left to run out against a table whose every score is below zero, so
+# that its $0 makes an entry: after "Game  Over" comes the name entry with
+# the high-score tune. Quick clicks on the grid make the name, "Delete" takes
+# one back, the button under the pointer is lit in white, and Escape does
+# nothing there. "END!" held down brings the title back without starting a
+# game, and the title's high-score page and hi.dat hold the new name.
+case_name_entry() {
+  start_x
+  route_sound_to_file
+  printf '[sound]\nalsa_fragsize = 441\n' >"$HOME/.allegrorc"
+  local table=$work/low.dat
+  : >"$table"
+  for name in ONE TWO SIX TEN MAX; do printf '\xff\xff\xff\xff%s' $name >>"$table"; done
+  game_started=$(date +%s.%N)
+  start_game "$table"
+  start_day
+
+  naming() { shows_text "Enter Your Name" 100 32 red && shows_text "---------------" 100 40 red; }
+  local end=$((SECONDS + 400))
+  until shot && naming; do
+    [ $SECONDS -le $end ] || fail "a game left alone never came to the name entry"
+    sleep 0.25
+  done
+  local naming_seen
+  naming_seen=$(since_start)
+  echo "the name entry after $(echo "$naming_seen" | cut -d. -f1) s"
+  # The pointer out of the way, in the top left corner.
+  xdotool mousemove 20 20
+  sleep 0.2
+  shot
+  for row in "ABCDEFGHIJKLMNOPQRS 120" "TUVWXYZ0123456789.! 128"; do
+    # shellcheck disable=SC2086
+    set -- $row
+    shows_text "$1" 84 "$2" yellow || fail "the grid's row $1 is not shown"
+  done
+  shows_text Delete 136 144 yellow && shows_text "END!" 144 152 yellow ||
+    fail "Delete and END! are not shown"
+
+  # The pointer on the last letter of "Delete" covers it; the rest is lit.
+  xdotool mousemove 366 302
+  lit_delete() { shows_text Delet 136 144 white && shows_text "END!" 144 152 yellow; }
+  wait_for_screen 3 lit_delete || fail "Delete under the pointer is not lit"
+
+  # Z, E, X, then "!" refused as a fourth, Delete, and D.
+  for point in "135 131" "119 123" "119 131" "231 131" "150 147" "111 123"; do
+    # shellcheck disable=SC2086
+    quick_click $point
+    sleep 0.3
+  done
+  xdotool mousemove 20 20
+  press_key Escape
+  sleep 0.5
+  shot
+  naming || fail "Escape left the name entry"
+  shows_text ZED 148 64 blue || fail "quick clicks did not make the name ZED"
+
+  # END! pressed and held: the title comes back and starts no game.
+  xdotool mousemove 320 310 mousedown 1
+  local ended
+  ended=$(since_start)
+  wait_for_screen 10 title_shown || fail "END! did not bring back the title"
+  xdotool mouseup 1
+  sleep 0.5
+  shot
+  title_shown || fail "the press on END! started a game"
+  new_entry_shown() { shows_text '$0' 88 56 yellow && shows_text ZED 208 56 yellow; }
+  wait_for_screen 40 new_entry_shown || fail "the title's high scores do not show the new entry"
+
+  press_key Escape
+  wait_exit "$game_pid" 10
+  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+  local saved
+  saved=$(od -An -tx1 -N14 "$run/hi.dat" | xargs)
+  [ "$saved" = "00 00 00 00 5a 45 44 ff ff ff ff 4f 4e 45" ] ||
+    fail "hi.dat should begin with \$0 ZED and then the old best, it begins: $saved"
+
+  # The high-score tune from the start of the name entry, and silence on the
+  # title after it. The screen was seen a moment after it came up, so END!
+  # fell at most that moment later in the recording than reckoned here; the
+  # title's first sound comes 3.75 s after it.
+  local wav=$work/sound.wav tune=$data_dir/music/highscore.mp3 at corr quiet
+  read -r at corr <<<"$("$sound_check" match "$wav" "$tune" "$(echo "$naming_seen - 4" | bc)" \
+    "$(echo "$naming_seen + 1" | bc)")"
+  echo "the high-score tune: at $at s of the recording (the screen seen at $naming_seen s)," \
+    "correlation $corr"
+  at_least "$corr" 0.6 || fail "the high-score tune is not in the recording"
+  quiet=$("$sound_check" rms "$wav" "$(echo "$ended - $naming_seen + $at + 1.2" | bc)" \
+    "$(echo "$ended - $naming_seen + $at + 3.2" | bc)")
+  echo "level on the title after the name entry: $quiet"
+  at_least 100 "$quiet" || fail "the high-score tune went on after the name entry"
   echo "PASS"
 }
 
