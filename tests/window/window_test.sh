@@ -662,7 +662,8 @@ case_name_entry() {
   shot
   title_shown || fail "the press on END! started a game"
   new_entry_shown() { shows_text '$0' 88 56 yellow && shows_text ZED 208 56 yellow; }
-  wait_for_screen 40 new_entry_shown || fail "the title's high scores do not show the new entry"
+  # Its fourth page comes 23 s into the title's cycle.
+  wait_for_screen 60 new_entry_shown || fail "the title's high scores do not show the new entry"
 
   press_key Escape
   wait_exit "$game_pid" 10
