@@ -343,8 +343,8 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
     writeFile(dir + "/" + path, "BM not really a picture");
     EXPECT_EQ(run(dir), -1);
     ASSERT_EQ(headless::messages().size(), 1u);
-    EXPECT_EQ(headless::messages()[0],
-              std::string("Error running Gizzwick: Error loading file: ") + path);
+    EXPECT_EQ(headless::messages()[0], std::string("Error running Gizzwick: Error loading file: ") +
+                                           path + ": not a BMP picture");
     EXPECT_FALSE(headless::graphicsModeSet()) << "the mode is left before the message";
   }
 }
