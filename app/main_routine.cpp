@@ -40,6 +40,10 @@ void startUp() {
   platform::installKeyboard();
   set_color_depth(16);
   set_color_conversion(COLORCONV_24_TO_16);
+  // Every picture is decoded here first, so that a bad one is named before
+  // any mode is set, and not in play, where the title's pictures and the day
+  // backgrounds are loaded again and a failure would end the game.
+  checkPictures();
   if (!platform::setFullscreenMode())
     throw std::string("Couldn't initialize a 320x240 or 640x480 graphics mode.");
 

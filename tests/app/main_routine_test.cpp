@@ -349,6 +349,45 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
   }
 }
 
+// The field is loaded only for the first bonus round, on day 3, but a broken
+// one ends start-up at once, named with its fault, before any mode is set
+// and so before the grid: no game is lost to it later, and no table written.
+TEST_F(MainRoutineTest, ABrokenDayBackgroundEndsStartUpBeforeTheGrid) {
+  const std::string field = readFile(bakedDataDir() + "/bg/field.bmp");
+  ASSERT_EQ(field.size(), 54u + 320 * 240 * 3);
+  BmpFields small, huge;
+  small.width = small.height = 10;
+  huge.width = huge.height = 65536;
+  huge.pixelBytes = 100;
+  struct Case {
+    std::string bytes;  // "/" makes a folder
+    std::string reason;
+  } cases[] = {
+      {"", "not a BMP picture"},
+      {"/", "cannot be read"},
+      {bmpFile(small), "10x10, a background is 320x240"},
+      {field.substr(0, field.size() / 2), "pixel data cut short"},
+      {bmpFile(huge), "65536x65536, a background is 320x240"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({"bg/field.bmp"});
+    if (c.bytes == "/")
+      std::filesystem::create_directory(dir + "/bg/field.bmp");
+    else
+      writeFile(dir + "/bg/field.bmp", c.bytes);
+    EXPECT_EQ(run(dir), -1);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0],
+              "Error running Gizzwick: Error loading file: bg/field.bmp: " + c.reason);
+    EXPECT_TRUE(headless::frames().empty()) << "the grid was shown";
+    EXPECT_FALSE(headless::graphicsModeSet());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat"));
+  }
+}
+
 // What the player had on the screen when the quit came.
 enum class Scene { Grid, Title, Day, Tally, Pause, GameOver, NameEntry };
 
