@@ -410,6 +410,43 @@ void gameOverAt(double seconds) {
   });
 }
 
+// A picture that fails in play, changed since start-up, ends the program
+// with its message, and the table goes to hi.dat first: a score just
+// entered is kept, and a lost display cannot write the emptied one later.
+TEST_F(MainRoutineTest, APictureFailingInPlaySavesTheTableFirst) {
+  struct Case {
+    const char* scene;
+    const char* path;
+    int64_t topScore;
+  } cases[] = {
+      {"the name entry's shop", "bg/toystore.bmp", 5001},
+      {"the title's logo after Escape", "sprites/etc/gizzwicklogo.bmp", 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({});
+    if (c.topScore == 5001) {
+      gameOverAt(2.0);  // the name entry loads the shop at about 9 s
+    } else {
+      startDayAt(2.0, 1);
+      press(KEY_ESC, 4.0);
+    }
+    std::string path = dir + "/" + c.path;
+    headless::at(3.0, [path] { writeFile(path, "BM not really a picture"); });
+    EXPECT_EQ(run(dir), -1);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0], std::string("Error running Gizzwick: Error loading file: ") +
+                                           c.path + ": not a BMP picture");
+    std::string saved = readFile(dir + "/hi.dat");
+    ASSERT_EQ(saved.size(), 35u);
+    EXPECT_EQ(savedScore(saved, 0), c.topScore);
+    EXPECT_EQ(headless::lostDisplayHook(), nullptr);
+    EXPECT_FALSE(headless::graphicsModeSet());
+  }
+}
+
 void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
 class QuitSignalTest : public MainRoutineTest, public ::testing::WithParamInterface<QuitCase> {};
