@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "data/data_files.h"
+#include "gfx/images.h"
 
 void checkDataFile(std::string path) {
   std::ifstream file(path);
@@ -11,4 +12,13 @@ void checkDataFile(std::string path) {
 
 void checkDataFiles() {
   for (const char* path : data_files::kPaths) checkDataFile(path);
+}
+
+void checkPictures() {
+  for (const char* path : data_files::kPaths) {
+    const data_files::ImageFile* picture = data_files::findImage(path);
+    if (!picture) continue;
+    BITMAP* image = loadImage(*picture);
+    releaseImage(image);
+  }
 }

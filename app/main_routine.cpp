@@ -16,6 +16,10 @@ namespace {
 
 const char* const kHighScoreFile = "hi.dat";
 
+// Whether the table in memory is the one read from hi.dat, which every way
+// out then saves.
+bool table_read = false;
+
 // A white grid of 16-pixel cells, shown for a moment while nothing else
 // happens. It stays in the back buffer, under the title's first frame.
 void showStartUpGrid() {
@@ -40,6 +44,10 @@ void startUp() {
   platform::installKeyboard();
   set_color_depth(16);
   set_color_conversion(COLORCONV_24_TO_16);
+  // Every picture is decoded here first, so that a bad one is named before
+  // any mode is set, and not in play, where the title's pictures and the day
+  // backgrounds are loaded again and a failure would end the game.
+  checkPictures();
   if (!platform::setFullscreenMode())
     throw std::string("Couldn't initialize a 320x240 or 640x480 graphics mode.");
 
@@ -49,6 +57,7 @@ void startUp() {
   // Only from here is the table in memory the player's: before, a lost
   // display would write the default table over the file.
   platform::onLostDisplay(saveHighScoresBeforeTheEnd);
+  table_read = true;
   platform::installInt(frame_timer_callback, kFramePeriod);
 }
 
@@ -78,12 +87,17 @@ void shutDown() {
 int runGizzwick(unsigned seed) {
   srand(seed);
   resetMainLoop();
+  table_read = false;
   try {
     startUp();
     runMainLoop();
     shutDown();
     return platform::quitSignal() ? 128 + platform::quitSignal() : 0;
   } catch (const std::string& message) {
+    // A file that fails in play (one changed since start-up) must not take
+    // the scores with it. The tear-down below empties the table.
+    if (table_read) saveHighScoresBeforeTheEnd();
+    platform::onLostDisplay(nullptr);
     if (platform::graphicsModeSet()) platform::setTextMode();
     platform::showMessage("Error running Gizzwick: " + message);
     tearDownWorld();

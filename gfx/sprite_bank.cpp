@@ -15,7 +15,8 @@ static_assert(SpriteBank::kCustomerImages == data_files::kCustomerImages.size())
 static_assert(SpriteBank::kBeltFrames == data_files::kBeltFrames.size());
 
 template <size_t N>
-void loadAll(BITMAP* (&images)[N], const std::array<const char*, N>& files, bool& loaded) {
+void loadAll(BITMAP* (&images)[N], const std::array<data_files::ImageFile, N>& files,
+             bool& loaded) {
   loaded = true;
   for (size_t i = 0; i < N; ++i) images[i] = loadImage(files[i]);
 }

@@ -343,9 +343,48 @@ TEST_F(MainRoutineTest, AnImageThatDoesNotDecodeEndsStartUp) {
     writeFile(dir + "/" + path, "BM not really a picture");
     EXPECT_EQ(run(dir), -1);
     ASSERT_EQ(headless::messages().size(), 1u);
-    EXPECT_EQ(headless::messages()[0],
-              std::string("Error running Gizzwick: Error loading file: ") + path);
+    EXPECT_EQ(headless::messages()[0], std::string("Error running Gizzwick: Error loading file: ") +
+                                           path + ": not a BMP picture");
     EXPECT_FALSE(headless::graphicsModeSet()) << "the mode is left before the message";
+  }
+}
+
+// The field is loaded only for the first bonus round, on day 3, but a broken
+// one ends start-up at once, named with its fault, before any mode is set
+// and so before the grid: no game is lost to it later, and no table written.
+TEST_F(MainRoutineTest, ABrokenDayBackgroundEndsStartUpBeforeTheGrid) {
+  const std::string field = readFile(bakedDataDir() + "/bg/field.bmp");
+  ASSERT_EQ(field.size(), 54u + 320 * 240 * 3);
+  BmpFields small, huge;
+  small.width = small.height = 10;
+  huge.width = huge.height = 65536;
+  huge.pixelBytes = 100;
+  struct Case {
+    std::string bytes;  // "/" makes a folder
+    std::string reason;
+  } cases[] = {
+      {"", "not a BMP picture"},
+      {"/", "cannot be read"},
+      {bmpFile(small), "10x10, a background is 320x240"},
+      {field.substr(0, field.size() / 2), "pixel data cut short"},
+      {bmpFile(huge), "65536x65536, a background is 320x240"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({"bg/field.bmp"});
+    if (c.bytes == "/")
+      std::filesystem::create_directory(dir + "/bg/field.bmp");
+    else
+      writeFile(dir + "/bg/field.bmp", c.bytes);
+    EXPECT_EQ(run(dir), -1);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0],
+              "Error running Gizzwick: Error loading file: bg/field.bmp: " + c.reason);
+    EXPECT_TRUE(headless::frames().empty()) << "the grid was shown";
+    EXPECT_FALSE(headless::graphicsModeSet());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat"));
   }
 }
 
@@ -369,6 +408,43 @@ void gameOverAt(double seconds) {
     time_up = false;
     chooseDayBackground(1);
   });
+}
+
+// A picture that fails in play, changed since start-up, ends the program
+// with its message, and the table goes to hi.dat first: a score just
+// entered is kept, and a lost display cannot write the emptied one later.
+TEST_F(MainRoutineTest, APictureFailingInPlaySavesTheTableFirst) {
+  struct Case {
+    const char* scene;
+    const char* path;
+    int64_t topScore;
+  } cases[] = {
+      {"the name entry's shop", "bg/toystore.bmp", 5001},
+      {"the title's logo after Escape", "sprites/etc/gizzwicklogo.bmp", 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    headless::reset();
+    headless::setTimeLimit(600);
+    std::string dir = dataDirWithout({});
+    if (c.topScore == 5001) {
+      gameOverAt(2.0);  // the name entry loads the shop at about 9 s
+    } else {
+      startDayAt(2.0, 1);
+      press(KEY_ESC, 4.0);
+    }
+    std::string path = dir + "/" + c.path;
+    headless::at(3.0, [path] { writeFile(path, "BM not really a picture"); });
+    EXPECT_EQ(run(dir), -1);
+    ASSERT_EQ(headless::messages().size(), 1u);
+    EXPECT_EQ(headless::messages()[0], std::string("Error running Gizzwick: Error loading file: ") +
+                                           c.path + ": not a BMP picture");
+    std::string saved = readFile(dir + "/hi.dat");
+    ASSERT_EQ(saved.size(), 35u);
+    EXPECT_EQ(savedScore(saved, 0), c.topScore);
+    EXPECT_EQ(headless::lostDisplayHook(), nullptr);
+    EXPECT_FALSE(headless::graphicsModeSet());
+  }
 }
 
 void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }

@@ -124,7 +124,7 @@ TEST_F(WorldTest, ABuildCutShortIsTornDownWhole) {
     buildWorld();
     ADD_FAILURE() << "the build went through";
   } catch (const std::string& message) {
-    EXPECT_EQ(message, "Error loading file: sprites/toys/top.bmp");
+    EXPECT_EQ(message, "Error loading file: sprites/toys/top.bmp: not a BMP picture");
   }
   EXPECT_NE(game_state, nullptr) << "built before the toys";
   tearDownWorld();

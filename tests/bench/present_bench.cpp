@@ -1,12 +1,13 @@
 // What a frame costs: a frame of a day in the shop and of a bonus round
 // (logic and drawing), and the present's doubling of the 320x240 picture,
 // against the library's general stretch it replaces; and what building the
-// world at start-up costs, which the player waits for before the grid. Run
-// from the run folder, for the data files.
+// world and proving every picture at start-up cost, which the player waits
+// for before the grid. Run from the run folder, for the data files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "app/data_file_check.h"
 #include "app/game_flow.h"
 #include "app/world.h"
 #include "day/bonus_round.h"
@@ -141,6 +142,17 @@ void BM_BuildWorld(benchmark::State& state) {
   platform::exitLibrary();
 }
 BENCHMARK(BM_BuildWorld)->Unit(benchmark::kMillisecond);
+
+// Start-up's proof, before any mode is set, that every picture decodes.
+void BM_CheckPictures(benchmark::State& state) {
+  headless::reset();
+  platform::initLibrary();
+  set_color_depth(16);
+  set_color_conversion(COLORCONV_24_TO_16);
+  for (auto _ : state) checkPictures();
+  platform::exitLibrary();
+}
+BENCHMARK(BM_CheckPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,7 +28,9 @@ class SpriteBankTest : public HeadlessTest {
     for (int i = 0; i < data_files::kCount; ++i) {
       std::string path = data_files::kPaths[i];
       if (path.rfind("sprites/", 0) != 0) continue;
-      BITMAP* bmp = create_bitmap_ex(24, 32, 32);
+      // Belt tiles are 16x22, every other sprite 32x32.
+      bool tile = path.rfind("sprites/belt/", 0) == 0;
+      BITMAP* bmp = create_bitmap_ex(24, tile ? 16 : 32, tile ? 22 : 32);
       int c = marker(i);
       clear_to_color(bmp, makecol24(getr16(c), getg16(c), getb16(c)));
       std::filesystem::create_directories(std::filesystem::path(dir_ + "/" + path).parent_path());

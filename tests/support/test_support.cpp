@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "data/data_files.h"
@@ -53,6 +55,41 @@ void writeFile(const std::string& path, const std::string& bytes) {
   fs::remove(path);
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+namespace {
+
+void putLittleEndian(std::string& bytes, size_t at, uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
+}
+
+}  // namespace
+
+std::string bmpFile(const BmpFields& f, const std::string& pixels) {
+  std::string data = pixels;
+  if (data.empty()) {
+    int64_t count = f.pixelBytes;
+    if (count < 0) {
+      int64_t rowBytes = (int64_t(f.width) * f.bitsPerPixel / 8 + 3) / 4 * 4;
+      count = rowBytes * (f.height < 0 ? -int64_t(f.height) : f.height);
+      if (count > (64 << 20)) throw std::invalid_argument("give the pixel bytes of a huge picture");
+    }
+    for (int64_t i = 0; i < count; ++i) data += char(i * 7 + 3);
+  }
+  std::string headers(14 + std::max<uint32_t>(f.infoHeaderSize, 40), '\0');
+  headers[0] = 'B';
+  headers[1] = 'M';
+  const size_t gap = f.dataOffset > headers.size() ? f.dataOffset - headers.size() : 0;
+  putLittleEndian(headers, 2, headers.size() + gap + data.size(), 4);
+  putLittleEndian(headers, 10, f.dataOffset, 4);
+  putLittleEndian(headers, 14, f.infoHeaderSize, 4);
+  putLittleEndian(headers, 18, uint32_t(f.width), 4);
+  putLittleEndian(headers, 22, uint32_t(f.height), 4);
+  putLittleEndian(headers, 26, 1, 2);
+  putLittleEndian(headers, 28, f.bitsPerPixel, 2);
+  putLittleEndian(headers, 30, f.compression, 4);
+  putLittleEndian(headers, 34, data.size(), 4);
+  return headers + std::string(gap, '\0') + data;
 }
 
 ScopedWorkingDir::ScopedWorkingDir(const std::string& dir) : previous_(fs::current_path()) {

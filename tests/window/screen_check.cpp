@@ -58,6 +58,13 @@ bool imageAt(const std::vector<unsigned char>& shot, BITMAP* image, int x, int y
   return onScreen > 0;
 }
 
+// The game's own picture under `path`, with the role it is loaded in.
+const data_files::ImageFile& gamePicture(const std::string& path) {
+  const data_files::ImageFile* image = data_files::findImage(path.c_str());
+  if (!image) throw path + " is not one of the game's pictures";
+  return *image;
+}
+
 int findInRow(const std::vector<unsigned char>& shot, int y, int count, char** files) {
   platform::initLibrary();
   set_color_depth(16);
@@ -65,7 +72,7 @@ int findInRow(const std::vector<unsigned char>& shot, int y, int count, char** f
   bool found = false;
   for (int i = 0; i < count && !found; ++i) {
     try {
-      BITMAP* image = loadImage(files[i]);
+      BITMAP* image = loadImage(gamePicture(files[i]));
       for (int x = -image->w + 1; x < 320 && !found; ++x) found = imageAt(shot, image, x, y);
       destroy_bitmap(image);
     } catch (const std::string& message) {
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
       BitmapFont font;
       font.drawText(expected, what, x, y, colourNamed(argc > 6 ? argv[6] : "white"));
     } else {
-      BITMAP* image = loadImage(what);
+      BITMAP* image = loadImage(gamePicture(what));
       draw_sprite(expected, image, x, y);
       destroy_bitmap(image);
     }

@@ -236,6 +236,47 @@ case_missing_file() {
   echo "PASS"
 }
 
+# A field whose header claims 65536x65536 pixels, which wraps the library's
+# size arithmetic and corrupts its heap. The field is drawn only on day 3,
+# yet the game refuses it at start-up, before any mode is set.
+case_hostile_picture() {
+  local run
+  run=$(make_run_dir)
+  {
+    printf 'BM\x9a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+    printf '\x28\x00\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x01\x00\x18\x00'
+    head -c 124 /dev/zero
+  } >"$run/bg/field.bmp"
+  local message="Error running Gizzwick: Error loading file: bg/field.bmp: 65536x65536, a background is 320x240"
+
+  local out code
+  out=$(cd "$run" && env -u DISPLAY "$game" 2>&1)
+  code=$?
+  [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code: $out"
+  grep -qxF "$message" <<<"$out" || fail "unexpected message without X: $out"
+
+  start_x
+  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  local game_pid=$!
+  pids+=($game_pid)
+  local box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box appeared; the game said: $(cat "$work/game.log")"
+  shot
+  # The grid's first lines would be white along the top and left edges.
+  is_black 0 5 && is_black 5 0 || fail "the grid was shown behind the message"
+  xdotool key Return
+  wait_exit "$game_pid" 10
+  code=$exit_code
+  [ "$code" = 255 ] || fail "expected exit code 255 under X, got $code"
+  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
+  echo "PASS"
+}
+
 case_pointer_mapping() {
   start_x
   "$probe" >"$work/probe.log" 2>&1 &
