@@ -211,7 +211,9 @@ TEST_F(MainRoutineTest, EscapeDuringATallyActsOnlyWhenStillHeldAfterIt) {
     press(KEY_ESC, 10.0);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(inGameAt8, !c.left);
-    if (!c.left) EXPECT_EQ(dayAt8, 2) << "the next day began";
+    if (!c.left) {
+      EXPECT_EQ(dayAt8, 2) << "the next day began";
+    }
   }
 }
 
