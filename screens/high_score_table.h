@@ -22,18 +22,24 @@ extern HighScoreTable high_scores;
 void resetHighScores();
 
 // Fills `table` from the file at `path`. Never fails:
-// - a file that cannot be opened gives 5000 for every entry, named
+// - a missing file gives 5000 for every entry, named
 //   "KES", "TRU", "NES", "TUD", "IO!";
+// - a file that cannot be opened, or is not a file at all (a FIFO, a device),
+//   gives the same, and is never waited on;
 // - a file shorter than 35 bytes changes only the bytes it has, field by
 //   field (a score cut short keeps its missing high bytes); bytes past the
 //   35th are ignored;
 // - a hard read error gives 10000 for every entry, named
 //   "ORV", "ANT", "IST", "EAM", "S!!".
+// When the file is there but cannot be read, or cannot be written, one line
+// on standard error tells the player that the table will not be saved, and
+// why.
 void loadHighScores(HighScoreTable& table, std::string path);
 
-// Writes the 35 bytes of `table` to `path`. The old file is replaced only
-// once the new one is complete; on any failure it stays as it was. Nothing is
-// reported.
+// Writes the 35 bytes of `table` to `path`, the old file replaced only once
+// the new one is complete, a link followed to its target. A file that cannot
+// be read, or is read-only, is left alone. Any failure leaves the old file
+// whole and is told in one line on standard error.
 void saveHighScores(HighScoreTable table, std::string path);
 
 // True when `score` is strictly greater than at least one entry's score.
@@ -41,6 +47,6 @@ bool isHighScore(const HighScoreTable& table, int score);
 
 // Puts `score` in at the first entry it beats, moving that entry and those
 // below it down one (the last one drops out), and blanks the new entry's name
-// to three spaces. Returns the new entry's rank (0 to 4), or -1 with the table
-// unchanged when `score` beats no entry.
+// to three spaces. Returns the new entry's rank (0 to 4), or -1
+// with the table unchanged when `score` beats no entry.
 int insertScore(HighScoreTable& table, int score);

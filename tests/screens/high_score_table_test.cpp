@@ -7,10 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -61,6 +64,32 @@ const std::string kFile = le32(123456789) + std::string("A\0B", 3) + le32(uint32
                           std::string("Q\0\0", 3) + le32(42) + "X,Y" + "TAIL!";
 const std::vector<int32_t> kFileScores = {123456789, -1, 0x7fffffff, INT32_MIN, 42};
 const std::string kFileNames = std::string("A\0B\xff,\x7f  ZQ\0\0X,Y", 15);
+
+// What `action` writes on standard error. A pipe takes it, as no limit on
+// the size of files applies to one.
+std::string toldDuring(const std::function<void()>& action) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "(no pipe)";
+  fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  dup2(pipeEnds[1], STDERR_FILENO);
+  close(pipeEnds[1]);
+  action();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string told;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) told.append(buffer, size_t(n));
+  close(pipeEnds[0]);
+  return told;
+}
+
+// `told` is one line on standard error holding each of `words`.
+void expectOneLine(const std::string& told, std::initializer_list<std::string> words) {
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  for (const std::string& word : words) EXPECT_NE(told.find(word), std::string::npos) << told;
+}
 
 class HighScoreTableTest : public ::testing::Test {
  protected:
@@ -135,7 +164,8 @@ TEST_F(HighScoreTableTest, HardReadErrorGivesTheSecondBuiltInTable) {
   ASSERT_TRUE(probe.bad()) << "this system reports no read error for a folder";
 
   HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
-  loadHighScores(t, path());
+  expectOneLine(toldDuring([&] { loadHighScores(t, path()); }),
+                {path(), "Is a directory", "will not be saved"});
   expectTable(t, {10000, 10000, 10000, 10000, 10000}, "ORVANTISTEAMS!!");
 }
 
@@ -214,13 +244,15 @@ TEST_F(HighScoreTableTest, FailedSaveLeavesNoFileBehind) {
   const HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
 
   // The folder of the target does not exist: nothing can be written.
-  saveHighScores(t, path("nowhere/hi.dat"));
+  expectOneLine(toldDuring([&] { saveHighScores(t, path("nowhere/hi.dat")); }),
+                {"not saved to " + path("nowhere/hi.dat"), "No such file or directory"});
   EXPECT_FALSE(fs::exists(path("nowhere")));
 
   // The target is a folder with something in it: the new file cannot take
   // its place, and the folder and its content stay.
   writeFile(path("hi.dat/keep"), "kept");
-  saveHighScores(t, path("hi.dat"));
+  expectOneLine(toldDuring([&] { saveHighScores(t, path("hi.dat")); }),
+                {"not saved to " + path("hi.dat"), "Is a directory"});
   EXPECT_TRUE(fs::is_directory(path("hi.dat")));
   EXPECT_EQ(readFile(path("hi.dat/keep")), "kept");
   EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
@@ -238,9 +270,12 @@ TEST_F(HighScoreTableTest, WriteCutShortLeavesTheOldFileWhole) {
   small.rlim_cur = 20;
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+  const std::string told = toldDuring([&] {
+    saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+  });
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);
+  expectOneLine(told, {"not saved to " + path(), "File too large"});
 
   EXPECT_EQ(readFile(path()), old);
   EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
