@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "screens/score_file.h"
 
@@ -16,6 +19,15 @@ namespace {
 constexpr int kEntries = 5;
 constexpr int kNameLength = 3;
 static_assert(kEntries * (4 + kNameLength) == kScoreFileSize, "hi.dat holds the table and no more");
+
+// The numbers insertScore gives the entries it adds; 0 is never given.
+std::atomic<uint32_t> last_added{0};
+// Saves take turns within the game as well: a lost display saves from
+// whichever thread found it out, maybe while the main thread saves at exit.
+std::mutex save_turn;
+// The added entries that a save has put in the file already (under
+// save_turn): a second save must not put them in again.
+std::vector<uint32_t> saved_entries;
 
 void fill(HighScoreTable& table, int32_t score, const char (&names)[16]) {
   for (int i = 0; i < kEntries; ++i) table.scores[i] = score;
@@ -57,15 +69,17 @@ void overlay(HighScoreTable& table, const unsigned char* bytes, size_t length) {
   }
 }
 
-int insertEntry(HighScoreTable& table, int32_t score, const char* name) {
+int insertEntry(HighScoreTable& table, int32_t score, const char* name, uint32_t added) {
   for (int i = 0; i < kEntries; ++i) {
     if (score <= table.scores[i]) continue;
     for (int j = kEntries - 2; j >= i; --j) {
       table.scores[j + 1] = table.scores[j];
       std::memcpy(&table.names[kNameLength * (j + 1)], &table.names[kNameLength * j], kNameLength);
+      table.added[j + 1] = table.added[j];
     }
     table.scores[i] = score;
     std::memcpy(&table.names[kNameLength * i], name, kNameLength);
+    table.added[i] = added;
     return i;
   }
   return -1;
@@ -82,6 +96,7 @@ void tellPlayer(const std::string& what) {
 
 void loadHighScores(HighScoreTable& table, std::string path) {
   HighScoreTable work = table;
+  std::fill(std::begin(work.added), std::end(work.added), 0);
   const ScoreFileContent file = readScoreFile(path);
   switch (file.state) {
     case ScoreFileContent::State::Missing:
@@ -108,11 +123,35 @@ void loadHighScores(HighScoreTable& table, std::string path) {
   table = work;
 }
 
+// The file is read again at the moment of saving: another game run from the
+// same folder may have saved scores of its own since this one started, and
+// writing this table over them would lose them.
 void saveHighScores(HighScoreTable table, std::string path) {
-  const std::string problem = writeScoreFile(
-      path,
-      [&](const ScoreFileContent&, unsigned char(&out)[kScoreFileSize]) { encode(table, out); });
-  if (!problem.empty()) tellPlayer("high scores not saved to " + path + ": " + problem);
+  std::lock_guard<std::mutex> turn(save_turn);
+  std::vector<uint32_t> merged;
+  const std::string problem =
+      writeScoreFile(path, [&](const ScoreFileContent& now, unsigned char(&out)[kScoreFileSize]) {
+        HighScoreTable result = table;
+        if (now.state == ScoreFileContent::State::Read) {
+          result = HighScoreTable{};
+          overlay(result, now.bytes, now.length);
+          for (int i = 0; i < kEntries; ++i) {
+            const uint32_t added = table.added[i];
+            if (added == 0 ||
+                std::find(saved_entries.begin(), saved_entries.end(), added) != saved_entries.end())
+              continue;
+            insertEntry(result, table.scores[i], &table.names[kNameLength * i], added);
+          }
+        }
+        merged.clear();
+        for (uint32_t added : table.added)
+          if (added != 0) merged.push_back(added);
+        encode(result, out);
+      });
+  if (problem.empty())
+    saved_entries.insert(saved_entries.end(), merged.begin(), merged.end());
+  else
+    tellPlayer("high scores not saved to " + path + ": " + problem);
 }
 
 bool isHighScore(const HighScoreTable& table, int score) {
@@ -121,4 +160,6 @@ bool isHighScore(const HighScoreTable& table, int score) {
   return false;
 }
 
-int insertScore(HighScoreTable& table, int score) { return insertEntry(table, score, "   "); }
+int insertScore(HighScoreTable& table, int score) {
+  return insertEntry(table, score, "   ", ++last_added);
+}

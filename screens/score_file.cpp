@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -14,6 +16,13 @@ namespace {
 // characters of mkstemp's choosing.
 const char kTempInfix[] = ".saving-";
 constexpr size_t kTempRandom = 6;
+// Saves take turns on a file of this name beside the target.
+const char kLockSuffix[] = ".lock";
+
+// A save holds the lock for a moment. One held for seconds belongs to a game
+// that is stopped, and waiting on it would hang this one's exit for good.
+constexpr int kLockTries = 500;
+constexpr long kLockPauseNs = 10 * 1000 * 1000;
 
 std::string describe(int error) {
   char buffer[128];
@@ -112,6 +121,11 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Follows `path` through its links to the file itself, which may not exist
 // yet (a link to nothing gets its target created). Saving through a link
 // must replace what it points to, never the link.
@@ -131,6 +145,59 @@ bool resolveLinks(std::string& path, std::string& problem) {
   problem = "cannot follow the link (" + describe(ELOOP) + ")";
   return false;
 }
+
+enum class Lock { Held, Busy, Unsupported };
+
+Lock lockExclusively(int fd, int& tries) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+    if (errno == EINTR) continue;
+    // A file system without locks: saving unguarded beats not saving.
+    if (errno != EWOULDBLOCK) return Lock::Unsupported;
+    if (++tries >= kLockTries) return Lock::Busy;
+    struct timespec pause = {0, kLockPauseNs};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+// The lock file beside the target. The holder removes it before letting go,
+// so a game that was waiting on it finds, once it gets it, that it holds a
+// file nobody else will look at, and takes the new one instead.
+class LockFile {
+ public:
+  explicit LockFile(std::string path) : path_(std::move(path)) {}
+  ~LockFile() {
+    if (owned_) ::unlink(path_.c_str());
+  }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Empty once the lock is taken, or why it could not be.
+  std::string take() {
+    int tries = 0;
+    for (;;) {
+      fd_.reset(
+          ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644));
+      if (fd_.get() < 0) return "cannot make " + nameOf(path_) + " (" + describe(errno) + ")";
+      Lock lock = lockExclusively(fd_.get(), tries);
+      if (lock == Lock::Busy) return "another game held it for too long";
+      owned_ = true;
+      if (lock == Lock::Unsupported) return "";
+      struct stat held, named;
+      if (::fstat(fd_.get(), &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
+          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        return "";
+      }
+      owned_ = false;
+      if (++tries >= kLockTries) return "another game held it for too long";
+    }
+  }
+
+ private:
+  std::string path_;
+  Fd fd_;
+  bool owned_ = false;
+};
 
 // Whether the file there now may be written over; empty when so.
 std::string refusal(const std::string& target, const ScoreFileContent& now) {
@@ -155,8 +222,13 @@ void syncFolder(const std::string& folder) {
 }
 
 std::string replaceFile(const std::string& target, const ScoreFileUpdate& update) {
+  const std::string folder = folderOf(target);
+  LockFile lock(target + kLockSuffix);
+  std::string problem = lock.take();
+  if (!problem.empty()) return problem;
+
   ScoreFileContent now = readScoreFile(target);
-  std::string problem = refusal(target, now);
+  problem = refusal(target, now);
   if (!problem.empty()) return problem;
   struct stat old;
   const bool existed =
@@ -182,13 +254,15 @@ std::string replaceFile(const std::string& target, const ScoreFileUpdate& update
     ::unlink(temp.c_str());
     return "cannot put the new table in its place (" + describe(error) + ")";
   }
-  syncFolder(folderOf(target));
+  syncFolder(folder);
   return "";
 }
 
 // Where no new file can be made beside the target, the only way to save is
 // to write over it; a failure half way may then leave a mix of the two
-// tables, which still beats never saving at all.
+// tables, which still beats never saving at all. The lock is the file's own:
+// every game that saves here rewrites this same file rather than replacing
+// it.
 std::string rewriteInPlace(const std::string& target, int folderError,
                            const ScoreFileUpdate& update) {
   ScoreFileContent now = readScoreFile(target);
@@ -202,6 +276,8 @@ std::string rewriteInPlace(const std::string& target, int folderError,
   if (fd.get() < 0)
     return now.state == ScoreFileContent::State::Missing ? "it went away while saving"
                                                          : "cannot open it (" + now.problem + ")";
+  int tries = 0;
+  if (lockExclusively(fd.get(), tries) == Lock::Busy) return "another game held it for too long";
   readFrom(fd.get(), now);
   if (now.state != ScoreFileContent::State::Read) return "cannot read it (" + now.problem + ")";
   unsigned char bytes[kScoreFileSize];

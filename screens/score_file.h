@@ -1,5 +1,5 @@
 // "hi.dat" on the disk: reading it without ever blocking, and replacing it
-// without ever leaving it cut or lost.
+// under a lock so that two games saving at once take turns.
 //
 // These are plain system calls on real files, in the game and in the tests
 // alike: there is nothing here for the headless double to stand in for.
@@ -46,7 +46,8 @@ using ScoreFileUpdate =
     std::function<void(const ScoreFileContent& now, unsigned char (&out)[kScoreFileSize])>;
 
 // Rewrites the file at `path` with the 35 bytes `update` makes from what it
-// holds at this moment. A link is followed and its target rewritten. The new bytes go to a
+// holds at this moment, read under the lock that every game's save takes.
+// A link is followed and its target rewritten. The new bytes go to a
 // temporary file beside the target, renamed over it once complete, so a
 // failure or a kill leaves the old file whole; where the folder cannot be
 // written into but the file can, the file is rewritten in place instead.

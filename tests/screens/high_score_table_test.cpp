@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -176,11 +177,13 @@ TEST_F(HighScoreTableTest, LoadThenSaveReproducesTheFileByteForByte) {
   saveHighScores(t, path("out.dat"));
   EXPECT_EQ(readFile(path("out.dat")), kFile.substr(0, 35));
 
-  // Saving over an older file replaces it whole and keeps its access rights.
+  // Saving over a file that is not the one the table came from: this run
+  // added no entry, so the file keeps its own table, cut to the 35 bytes of
+  // a table, with its access rights.
   writeFile(path("old.dat"), std::string(50, 'x'));
   chmod(path("old.dat").c_str(), 0640);
   saveHighScores(t, path("old.dat"));
-  EXPECT_EQ(readFile(path("old.dat")), kFile.substr(0, 35));
+  EXPECT_EQ(readFile(path("old.dat")), std::string(35, 'x'));
   struct stat st;
   ASSERT_EQ(stat(path("old.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -238,6 +241,86 @@ TEST_F(HighScoreTableTest, NewScoreGoesBelowEqualOnesAndPushesTheLastOut) {
     EXPECT_EQ(insertScore(c.table, c.score), c.rank);
     expectTable(c.table, c.scores, c.names);
   }
+}
+
+std::string tableBytes(std::vector<int32_t> scores, const std::string& names) {
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += le32(uint32_t(scores[i])) + names.substr(3 * i, 3);
+  return bytes;
+}
+
+// Another game run from the same folder may save between this one's load and
+// its save. The save puts in only what this run added, into the file as it
+// is then, by the insertion rule, the file's entries counting as the older.
+TEST_F(HighScoreTableTest, ASaveMergesThisRunsEntriesIntoTheFileAsItIsNow) {
+  const std::string ladder = tableBytes({9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE");
+  struct Case {
+    const char* label;
+    std::vector<std::pair<int, const char*>> added;
+    std::optional<std::string> atSave;  // none: the file is gone
+    std::string saved;
+  } cases[] = {
+      {"nothing added, the file changed",
+       {},
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD")},
+      {"one added, the other game's is higher",
+       {{7500, "US "}},
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9500, 9000, 8000, 7500, 7000}, "OTHAAABBBUS CCC")},
+      {"one added, equal to the other game's",
+       {{7500, "US "}},
+       tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBOTHCCCDDD"),
+       tableBytes({9000, 8000, 7500, 7500, 7000}, "AAABBBOTHUS CCC")},
+      {"two equal ones added, kept in their order",
+       {{7500, "ONE"}, {7500, "TWO"}},
+       tableBytes({9900, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9900, 9000, 8000, 7500, 7500}, "OTHAAABBBONETWO")},
+      {"one added that the file now beats everywhere",
+       {{7500, "US "}},
+       tableBytes({9900, 9800, 9700, 9600, 9500}, "VVVWWWXXXYYYZZZ"),
+       tableBytes({9900, 9800, 9700, 9600, 9500}, "VVVWWWXXXYYYZZZ")},
+      {"the file cut short since",
+       {{7500, "US "}},
+       le32(123) + "ABC",
+       tableBytes({7500, 123, 0, 0, 0}, std::string("US ABC", 6) + std::string(9, '\0'))},
+      {"the file gone since",
+       {{7500, "US "}},
+       std::nullopt,
+       tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBUS CCCDDD")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(path(), ladder);
+    HighScoreTable t = {};
+    loadHighScores(t, path());
+    for (const auto& [score, name] : c.added) {
+      int rank = insertScore(t, score);
+      ASSERT_GE(rank, 0);
+      std::memcpy(&t.names[3 * rank], name, 3);
+    }
+    if (c.atSave)
+      writeFile(path(), *c.atSave);
+    else
+      fs::remove(path());
+    saveHighScores(t, path());
+    EXPECT_EQ(readFile(path()), c.saved);
+    EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"});
+  }
+}
+
+// A lost display can save the table again after the save at exit: what the
+// first save put in, the second must not put in twice.
+TEST_F(HighScoreTableTest, ASecondSaveAddsNothingTwice) {
+  writeFile(path(), tableBytes({9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE"));
+  HighScoreTable t = {};
+  loadHighScores(t, path());
+  std::memcpy(&t.names[3 * insertScore(t, 7500)], "US ", 3);
+  const std::string once = tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBUS CCCDDD");
+  saveHighScores(t, path());
+  ASSERT_EQ(readFile(path()), once);
+  saveHighScores(t, path());
+  EXPECT_EQ(readFile(path()), once);
 }
 
 TEST_F(HighScoreTableTest, FailedSaveLeavesNoFileBehind) {

@@ -1,7 +1,8 @@
 // hi.dat as a player's folder may hold it: unreadable, read-only, a link, a
-// FIFO, in a folder that cannot be written into. Each game here is a process
-// of its own, run as an ordinary user: root, which the tests usually run as,
-// would be let through every permission the cases are about.
+// FIFO, in a folder that cannot be written into, or shared by two games at
+// once. Each game here is a process of its own, run as an ordinary user:
+// root, which the tests usually run as, would be let through every
+// permission the cases are about.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -106,25 +107,31 @@ struct Game {
   const char* name = "NEW";
   // A limit on the size of the files it writes, for a disk that fills up.
   long fileSizeLimit = -1;
+  // Whether it waits to be told before it saves (see release).
+  bool gated = false;
 
   pid_t pid = -1;
-  int loadedFd = -1, toldLoadingFd = -1, toldSavingFd = -1;
+  int loadedFd = -1, toldLoadingFd = -1, toldSavingFd = -1, goFd = -1;
 
-  // Starts the game in `dir`.
+  // Starts the game in `dir`. A gated game tells, through the loaded table,
+  // that it has loaded, and saves only once released.
   void start(const std::string& dir) {
-    int loaded[2], toldLoading[2], toldSaving[2];
+    int loaded[2], toldLoading[2], toldSaving[2], go[2];
     ASSERT_EQ(pipe(loaded), 0);
     ASSERT_EQ(pipe(toldLoading), 0);
     ASSERT_EQ(pipe(toldSaving), 0);
+    ASSERT_EQ(pipe(go), 0);
     pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) play(dir, loaded[1], toldLoading[1], toldSaving[1]);
+    if (pid == 0) play(dir, loaded[1], toldLoading[1], toldSaving[1], go[0]);
     close(loaded[1]);
     close(toldLoading[1]);
     close(toldSaving[1]);
+    close(go[0]);
     loadedFd = loaded[0];
     toldLoadingFd = toldLoading[0];
     toldSavingFd = toldSaving[0];
+    goFd = go[1];
   }
 
   // The table it loaded, once it has loaded it.
@@ -137,10 +144,16 @@ struct Game {
     return std::string(bytes, got);
   }
 
+  void release() {
+    char go = 'g';
+    EXPECT_EQ(write(goFd, &go, 1), 1);
+  }
+
   // Waits for the game to end; a game still running after a few seconds is
   // stuck, and is killed. Returns its wait status, or -1 when it was stuck.
   int finish() {
     close(loadedFd);
+    close(goFd);
     int status = 0;
     for (int step = 0; step < kWatchdogSteps; ++step) {
       if (waitpid(pid, &status, WNOHANG) == pid) return status;
@@ -158,7 +171,8 @@ struct Game {
  private:
   // The child: no test macros here, only its exit code. 2: it could not
   // become the player; 3: the pipes failed.
-  [[noreturn]] void play(const std::string& dir, int loaded, int toldLoading, int toldSaving) {
+  [[noreturn]] void play(const std::string& dir, int loaded, int toldLoading, int toldSaving,
+                         int go) {
     if (chdir(dir.c_str()) != 0) _exit(3);
     if (runningAsRoot() && (setgroups(0, nullptr) != 0 || setgid(kPlayerGroup) != 0 ||
                             setuid(kPlayer) != 0 || setuid(0) == 0))
@@ -170,6 +184,10 @@ struct Game {
     if (write(loaded, bytes.data(), bytes.size()) != ssize_t(bytes.size())) _exit(3);
     int rank = insertScore(table, score);
     if (rank >= 0) std::memcpy(&table.names[3 * rank], name, 3);
+    if (gated) {
+      char g;
+      if (read(go, &g, 1) != 1) _exit(3);
+    }
     if (dup2(toldSaving, STDERR_FILENO) < 0) _exit(3);
     if (fileSizeLimit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
@@ -411,6 +429,52 @@ TEST_F(ScoreFileTest, EachKindOfFileIsReadAndSavedOrLeftAlone) {
       EXPECT_EQ(inodeOf(dir + "/hi.dat"), inode) << "a file not saved is the same file";
     }
   }
+}
+
+// Two games run from the same folder, both loaded before either saved: the
+// one that quits last must keep the score of the one that quit first.
+TEST_F(ScoreFileTest, TwoGamesInOneFolderKeepBothScores) {
+  const std::string dir = folder("shared");
+  playersFile(dir + "/hi.dat", kPlayersTable);
+  Game first, second;
+  first.score = 8500;
+  first.name = "ONE";
+  second.score = 7000;  // equal to an entry: goes below it
+  second.name = "TWO";
+  for (Game* game : {&first, &second}) {
+    game->gated = true;
+    game->start(dir);
+    ASSERT_EQ(game->loaded(), kPlayersTable);
+  }
+  first.release();
+  ASSERT_EQ(first.finish(), 0);
+  second.release();
+  ASSERT_EQ(second.finish(), 0);
+  EXPECT_EQ(readFile(dir + "/hi.dat"),
+            tableBytes({9000, 8500, 8000, 7000, 7000}, "AAAONEBBBCCCTWO"));
+  EXPECT_EQ(listDir(dir), std::set<std::string>{"hi.dat"});
+  EXPECT_TRUE(first.toldSaving().empty());
+  EXPECT_TRUE(second.toldSaving().empty());
+}
+
+// Five games, all started before the file exists, all saving at the same
+// moment: every score is in, however their saves meet.
+TEST_F(ScoreFileTest, GamesSavingAtOnceTakeTurns) {
+  const std::string dir = folder("crowd");
+  const char* names[] = {"G1 ", "G2 ", "G3 ", "G4 ", "G5 "};
+  Game games[5];
+  for (int i = 0; i < 5; ++i) {
+    games[i].score = 6001 + i;
+    games[i].name = names[i];
+    games[i].gated = true;
+    games[i].start(dir);
+    ASSERT_EQ(games[i].loaded(), kBuiltIn);
+  }
+  for (Game& game : games) game.release();
+  for (Game& game : games) EXPECT_EQ(game.finish(), 0);
+  EXPECT_EQ(readFile(dir + "/hi.dat"),
+            tableBytes({6005, 6004, 6003, 6002, 6001}, "G5 G4 G3 G2 G1 "));
+  EXPECT_EQ(listDir(dir), std::set<std::string>{"hi.dat"});
 }
 
 }  // namespace
