@@ -1,11 +1,13 @@
 #include "screens/score_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -13,7 +15,8 @@
 namespace {
 
 // A save writes its new table to the target's name with this and six
-// characters of mkstemp's choosing.
+// characters of mkstemp's choosing: a name no player gives a file, so that
+// the clean-up of a killed save never takes a copy of the player's own.
 const char kTempInfix[] = ".saving-";
 constexpr size_t kTempRandom = 6;
 // Saves take turns on a file of this name beside the target.
@@ -186,18 +189,43 @@ class LockFile {
       struct stat held, named;
       if (::fstat(fd_.get(), &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
           held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        locked_ = true;
         return "";
       }
       owned_ = false;
       if (++tries >= kLockTries) return "another game held it for too long";
     }
   }
+  // Whether no other game can be saving now.
+  bool locked() const { return locked_; }
 
  private:
   std::string path_;
   Fd fd_;
   bool owned_ = false;
+  bool locked_ = false;
 };
+
+// Every temporary file is written by a game that holds the lock, so one that
+// the holder finds belongs to a save that was killed before its rename.
+void removeLeftovers(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = name + kTempInfix;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string found = entry->d_name;
+    if (found.size() != prefix.size() + kTempRandom || found.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    bool random = true;
+    for (size_t i = prefix.size(); i < found.size(); ++i)
+      random = random && std::isalnum(static_cast<unsigned char>(found[i]));
+    struct stat st;
+    if (random && ::fstatat(::dirfd(dir), found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      ::unlinkat(::dirfd(dir), found.c_str(), 0);
+  }
+  ::closedir(dir);
+}
 
 // Whether the file there now may be written over; empty when so.
 std::string refusal(const std::string& target, const ScoreFileContent& now) {
@@ -226,6 +254,7 @@ std::string replaceFile(const std::string& target, const ScoreFileUpdate& update
   LockFile lock(target + kLockSuffix);
   std::string problem = lock.take();
   if (!problem.empty()) return problem;
+  if (lock.locked()) removeLeftovers(folder, nameOf(target));
 
   ScoreFileContent now = readScoreFile(target);
   problem = refusal(target, now);

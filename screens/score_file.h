@@ -51,6 +51,7 @@ using ScoreFileUpdate =
 // temporary file beside the target, renamed over it once complete, so a
 // failure or a kill leaves the old file whole; where the folder cannot be
 // written into but the file can, the file is rewritten in place instead.
-// A file that cannot be read, or that is read-only, is left as it is.
+// A file that cannot be read, or that is read-only, is left as it is. The
+// leftovers of a save that was killed half way are removed.
 // Returns why the file was not written, or empty on success.
 std::string writeScoreFile(const std::string& path, const ScoreFileUpdate& update);

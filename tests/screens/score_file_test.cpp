@@ -1,8 +1,8 @@
 // hi.dat as a player's folder may hold it: unreadable, read-only, a link, a
-// FIFO, in a folder that cannot be written into, or shared by two games at
-// once. Each game here is a process of its own, run as an ordinary user:
-// root, which the tests usually run as, would be let through every
-// permission the cases are about.
+// FIFO, in a folder that cannot be written into, shared by two games at once,
+// or left half saved by a game that was killed. Each game here is a process
+// of its own, run as an ordinary user: root, which the tests usually run as,
+// would be let through every permission the cases are about.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -107,6 +107,8 @@ struct Game {
   const char* name = "NEW";
   // A limit on the size of the files it writes, for a disk that fills up.
   long fileSizeLimit = -1;
+  // Whether running over that limit kills it, as it would by default.
+  bool killedByLimit = false;
   // Whether it waits to be told before it saves (see release).
   bool gated = false;
 
@@ -190,7 +192,7 @@ struct Game {
     }
     if (dup2(toldSaving, STDERR_FILENO) < 0) _exit(3);
     if (fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      if (!killedByLimit) signal(SIGXFSZ, SIG_IGN);
       struct rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
     }
@@ -475,6 +477,44 @@ TEST_F(ScoreFileTest, GamesSavingAtOnceTakeTurns) {
   EXPECT_EQ(readFile(dir + "/hi.dat"),
             tableBytes({6005, 6004, 6003, 6002, 6001}, "G5 G4 G3 G2 G1 "));
   EXPECT_EQ(listDir(dir), std::set<std::string>{"hi.dat"});
+}
+
+// A game killed in the middle of its save leaves its half-written table
+// beside hi.dat; the next save clears it away, and nothing else.
+TEST_F(ScoreFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  const std::string dir = folder("killed");
+  playersFile(dir + "/hi.dat", kPlayersTable);
+  // Files of the player's whose names are close to the game's own.
+  const std::set<std::string> players = {"hi.dat.backup", "hi.dat.saving-old",
+                                         "hi.dat.saving-ab_cde", "scores.dat.saving-abcdef"};
+  for (const std::string& name : players) playersFile(dir + "/" + name, kPlayersTable);
+
+  Game killed;
+  killed.score = 9999;
+  killed.fileSizeLimit = 20;
+  killed.killedByLimit = true;
+  killed.start(dir);
+  int status = killed.finish();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  std::set<std::string> left = listDir(dir);
+  for (const std::string& name : players) left.erase(name);
+  left.erase("hi.dat");
+  left.erase("hi.dat.lock");
+  ASSERT_EQ(left.size(), 1u) << "the killed save left its new table";
+  EXPECT_EQ(left.begin()->rfind("hi.dat.saving-", 0), 0u) << *left.begin();
+  EXPECT_EQ(readFile(dir + "/hi.dat"), kPlayersTable);
+
+  EXPECT_EQ(killed.toldLoading(), "");
+  killed.toldSaving();
+
+  Game next;
+  next.start(dir);
+  ASSERT_NO_FATAL_FAILURE(finishPlaying(next));
+  EXPECT_EQ(next.toldSaving(), "");
+  std::set<std::string> expected = players;
+  expected.insert("hi.dat");
+  EXPECT_EQ(listDir(dir), expected);
+  EXPECT_EQ(readFile(dir + "/hi.dat"), kPlayersTableWithNew);
 }
 
 }  // namespace
