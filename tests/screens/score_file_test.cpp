@@ -278,9 +278,11 @@ TEST_F(ScoreFileTest, EachKindOfFileIsReadAndSavedOrLeftAlone) {
        {"not saved to hi.dat", "Permission denied"},
        {},
        [](const std::string& dir) {
-         EXPECT_EQ(readFile(dir + "/hi.dat"), kPlayersTable);
          EXPECT_EQ(modeOf(dir + "/hi.dat") & 07777, 0u);
          EXPECT_EQ(listDir(dir), std::set<std::string>{"hi.dat"});
+         // Readable again, for a test not run as root to look inside.
+         chmod((dir + "/hi.dat").c_str(), 0600);
+         EXPECT_EQ(readFile(dir + "/hi.dat"), kPlayersTable);
        }},
       {"read-only",
        [&] {
