@@ -1,12 +1,14 @@
 #include "screens/high_score_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "screens/score_file.h"
 
 HighScoreTable high_scores = {};
 
@@ -16,7 +18,16 @@ namespace {
 
 constexpr int kEntries = 5;
 constexpr int kNameLength = 3;
-constexpr int kFileSize = kEntries * (4 + kNameLength);
+static_assert(kEntries * (4 + kNameLength) == kScoreFileSize, "hi.dat holds the table and no more");
+
+// The numbers insertScore gives the entries it adds; 0 is never given.
+std::atomic<uint32_t> last_added{0};
+// Saves take turns within the game as well: a lost display saves from
+// whichever thread found it out, maybe while the main thread saves at exit.
+std::mutex save_turn;
+// The added entries that a save has put in the file already (under
+// save_turn): a second save must not put them in again.
+std::vector<uint32_t> saved_entries;
 
 void fill(HighScoreTable& table, int32_t score, const char (&names)[16]) {
   for (int i = 0; i < kEntries; ++i) table.scores[i] = score;
@@ -34,47 +45,7 @@ int32_t getScore(const unsigned char* bytes) {
   return static_cast<int32_t>(u);
 }
 
-// Writes all of `bytes` to `fd`, going on after a partial write.
-bool writeAll(int fd, const unsigned char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-void loadHighScores(HighScoreTable& table, std::string path) {
-  HighScoreTable work = table;
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) {
-    fill(work, 5000, "KESTRUNESTUDIO!");
-  } else {
-    // Each field is read on top of its current bytes, so a file that ends
-    // inside a score changes only the low bytes it holds. Once the end is
-    // reached every further read stores nothing.
-    for (int i = 0; i < kEntries; ++i) {
-      unsigned char score[4];
-      putScore(score, work.scores[i]);
-      in.read(reinterpret_cast<char*>(score), sizeof score);
-      work.scores[i] = getScore(score);
-      for (int k = 0; k < kNameLength; ++k) in.read(&work.names[kNameLength * i + k], 1);
-    }
-    if (in.bad()) fill(work, 10000, "ORVANTISTEAMS!!");
-  }
-  table = work;
-}
-
-// The new table goes to a temporary file beside the old one and is renamed
-// over it only when every byte has reached the disk: a full disk, a failed
-// write or a crash half way leaves the previous table whole instead of a cut
-// or empty hi.dat.
-void saveHighScores(HighScoreTable table, std::string path) {
-  unsigned char bytes[kFileSize];
+void encode(const HighScoreTable& table, unsigned char (&bytes)[kScoreFileSize]) {
   unsigned char* p = bytes;
   for (int i = 0; i < kEntries; ++i) {
     putScore(p, table.scores[i]);
@@ -82,17 +53,105 @@ void saveHighScores(HighScoreTable table, std::string path) {
     for (int k = 0; k < kNameLength; ++k)
       *p++ = static_cast<unsigned char>(table.names[kNameLength * i + k]);
   }
+}
 
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return;
-  // mkstemp makes the file private to its owner; keep the old file's access
-  // rights, or give a new one the usual readable ones.
-  struct stat old;
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool written = writeAll(fd, bytes, sizeof bytes) && ::fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+// Lays the first `length` bytes of a file over the table's own, so that a
+// file that ends inside a field changes only the bytes it holds.
+void overlay(HighScoreTable& table, const unsigned char* bytes, size_t length) {
+  unsigned char image[kScoreFileSize];
+  encode(table, image);
+  std::memcpy(image, bytes, std::min(length, sizeof image));
+  const unsigned char* p = image;
+  for (int i = 0; i < kEntries; ++i) {
+    table.scores[i] = getScore(p);
+    p += 4;
+    for (int k = 0; k < kNameLength; ++k) table.names[kNameLength * i + k] = char(*p++);
+  }
+}
+
+int insertEntry(HighScoreTable& table, int32_t score, const char* name, uint32_t added) {
+  for (int i = 0; i < kEntries; ++i) {
+    if (score <= table.scores[i]) continue;
+    for (int j = kEntries - 2; j >= i; --j) {
+      table.scores[j + 1] = table.scores[j];
+      std::memcpy(&table.names[kNameLength * (j + 1)], &table.names[kNameLength * j], kNameLength);
+      table.added[j + 1] = table.added[j];
+    }
+    table.scores[i] = score;
+    std::memcpy(&table.names[kNameLength * i], name, kNameLength);
+    table.added[i] = added;
+    return i;
+  }
+  return -1;
+}
+
+// One whole line in one write, so that it cannot mix with other output.
+void tellPlayer(const std::string& what) {
+  const std::string line = "Gizzwick: " + what + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+void loadHighScores(HighScoreTable& table, std::string path) {
+  HighScoreTable work = table;
+  std::fill(std::begin(work.added), std::end(work.added), 0);
+  const ScoreFileContent file = readScoreFile(path);
+  switch (file.state) {
+    case ScoreFileContent::State::Missing:
+      fill(work, 5000, "KESTRUNESTUDIO!");
+      break;
+    case ScoreFileContent::State::Unreadable:
+      fill(work, 5000, "KESTRUNESTUDIO!");
+      tellPlayer("cannot read " + path + " (" + file.problem +
+                 "); playing with the built-in high scores, which will not be saved");
+      break;
+    case ScoreFileContent::State::ReadError:
+      fill(work, 10000, "ORVANTISTEAMS!!");
+      tellPlayer("cannot read " + path + " (" + file.problem +
+                 "); playing with the built-in high scores, which will not be saved");
+      break;
+    case ScoreFileContent::State::Read: {
+      overlay(work, file.bytes, file.length);
+      const std::string why = whyNotWritable(path);
+      if (!why.empty())
+        tellPlayer("cannot write " + path + " (" + why + "); the high scores will not be saved");
+      break;
+    }
+  }
+  table = work;
+}
+
+// The file is read again at the moment of saving: another game run from the
+// same folder may have saved scores of its own since this one started, and
+// writing this table over them would lose them.
+void saveHighScores(HighScoreTable table, std::string path) {
+  std::lock_guard<std::mutex> turn(save_turn);
+  std::vector<uint32_t> merged;
+  const std::string problem =
+      writeScoreFile(path, [&](const ScoreFileContent& now, unsigned char(&out)[kScoreFileSize]) {
+        HighScoreTable result = table;
+        if (now.state == ScoreFileContent::State::Read) {
+          result = HighScoreTable{};
+          overlay(result, now.bytes, now.length);
+          for (int i = 0; i < kEntries; ++i) {
+            const uint32_t added = table.added[i];
+            if (added == 0 ||
+                std::find(saved_entries.begin(), saved_entries.end(), added) != saved_entries.end())
+              continue;
+            insertEntry(result, table.scores[i], &table.names[kNameLength * i], added);
+          }
+        }
+        merged.clear();
+        for (uint32_t added : table.added)
+          if (added != 0) merged.push_back(added);
+        encode(result, out);
+      });
+  if (problem.empty())
+    saved_entries.insert(saved_entries.end(), merged.begin(), merged.end());
+  else
+    tellPlayer("high scores not saved to " + path + ": " + problem);
 }
 
 bool isHighScore(const HighScoreTable& table, int score) {
@@ -102,15 +161,5 @@ bool isHighScore(const HighScoreTable& table, int score) {
 }
 
 int insertScore(HighScoreTable& table, int score) {
-  for (int i = 0; i < kEntries; ++i) {
-    if (score <= table.scores[i]) continue;
-    for (int j = kEntries - 2; j >= i; --j) {
-      table.scores[j + 1] = table.scores[j];
-      std::memcpy(&table.names[kNameLength * (j + 1)], &table.names[kNameLength * j], kNameLength);
-    }
-    table.scores[i] = score;
-    std::memset(&table.names[kNameLength * i], ' ', kNameLength);
-    return i;
-  }
-  return -1;
+  return insertEntry(table, score, "   ", ++last_added);
 }

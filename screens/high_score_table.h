@@ -14,6 +14,11 @@ struct HighScoreTable {
   // Entry i's name is names[3i], names[3i + 1], names[3i + 2]; no terminator,
   // and a name read from the file may hold any byte.
   char names[15];
+  // Which entries insertScore put in during this run, each under a number of
+  // its own (0 for an entry read from the file or built in). A save merges
+  // these into the file as it is then, and the numbers keep a later save
+  // from putting the same entry in twice.
+  uint32_t added[5] = {};
 };
 
 // The table of the running game: all zero until start-up loads it.
@@ -21,26 +26,37 @@ extern HighScoreTable high_scores;
 // Puts high_scores back to all zero.
 void resetHighScores();
 
-// Fills `table` from the file at `path`. Never fails:
-// - a file that cannot be opened gives 5000 for every entry, named
+// Fills `table` from the file at `path`, with no entry counted as added.
+// Never fails:
+// - a missing file gives 5000 for every entry, named
 //   "KES", "TRU", "NES", "TUD", "IO!";
+// - a file that cannot be opened, or is not a file at all (a FIFO, a device),
+//   gives the same, and is never waited on;
 // - a file shorter than 35 bytes changes only the bytes it has, field by
 //   field (a score cut short keeps its missing high bytes); bytes past the
 //   35th are ignored;
 // - a hard read error gives 10000 for every entry, named
 //   "ORV", "ANT", "IST", "EAM", "S!!".
+// When the file is there but cannot be read, or cannot be written, one line
+// on standard error tells the player that the table will not be saved, and
+// why.
 void loadHighScores(HighScoreTable& table, std::string path);
 
-// Writes the 35 bytes of `table` to `path`. The old file is replaced only
-// once the new one is complete; on any failure it stays as it was. Nothing is
-// reported.
+// Saves `table` to `path` without losing what another game saved there since
+// this one loaded: the entries this run added go into the table the file
+// holds now, by the rule of insertScore (below an equal score already
+// there). A missing file gets `table` as it stands. The file is written as
+// its 35 bytes, the old one replaced only once the new one is complete, a
+// link followed to its target. A file that cannot be read, or is read-only,
+// is left alone. Any failure leaves the old file whole and is told in one
+// line on standard error. Safe to call from any thread; saves take turns.
 void saveHighScores(HighScoreTable table, std::string path);
 
 // True when `score` is strictly greater than at least one entry's score.
 bool isHighScore(const HighScoreTable& table, int score);
 
 // Puts `score` in at the first entry it beats, moving that entry and those
-// below it down one (the last one drops out), and blanks the new entry's name
-// to three spaces. Returns the new entry's rank (0 to 4), or -1 with the table
-// unchanged when `score` beats no entry.
+// below it down one (the last one drops out), blanks the new entry's name to
+// three spaces and counts it as added in this run. Returns the new entry's
+// rank (0 to 4), or -1 with the table unchanged when `score` beats no entry.
 int insertScore(HighScoreTable& table, int score);

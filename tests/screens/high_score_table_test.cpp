@@ -7,11 +7,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -61,6 +65,32 @@ const std::string kFile = le32(123456789) + std::string("A\0B", 3) + le32(uint32
                           std::string("Q\0\0", 3) + le32(42) + "X,Y" + "TAIL!";
 const std::vector<int32_t> kFileScores = {123456789, -1, 0x7fffffff, INT32_MIN, 42};
 const std::string kFileNames = std::string("A\0B\xff,\x7f  ZQ\0\0X,Y", 15);
+
+// What `action` writes on standard error. A pipe takes it, as no limit on
+// the size of files applies to one.
+std::string toldDuring(const std::function<void()>& action) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "(no pipe)";
+  fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  dup2(pipeEnds[1], STDERR_FILENO);
+  close(pipeEnds[1]);
+  action();
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string told;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) told.append(buffer, size_t(n));
+  close(pipeEnds[0]);
+  return told;
+}
+
+// `told` is one line on standard error holding each of `words`.
+void expectOneLine(const std::string& told, std::initializer_list<std::string> words) {
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  for (const std::string& word : words) EXPECT_NE(told.find(word), std::string::npos) << told;
+}
 
 class HighScoreTableTest : public ::testing::Test {
  protected:
@@ -135,7 +165,8 @@ TEST_F(HighScoreTableTest, HardReadErrorGivesTheSecondBuiltInTable) {
   ASSERT_TRUE(probe.bad()) << "this system reports no read error for a folder";
 
   HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
-  loadHighScores(t, path());
+  expectOneLine(toldDuring([&] { loadHighScores(t, path()); }),
+                {path(), "Is a directory", "will not be saved"});
   expectTable(t, {10000, 10000, 10000, 10000, 10000}, "ORVANTISTEAMS!!");
 }
 
@@ -146,11 +177,13 @@ TEST_F(HighScoreTableTest, LoadThenSaveReproducesTheFileByteForByte) {
   saveHighScores(t, path("out.dat"));
   EXPECT_EQ(readFile(path("out.dat")), kFile.substr(0, 35));
 
-  // Saving over an older file replaces it whole and keeps its access rights.
+  // Saving over a file that is not the one the table came from: this run
+  // added no entry, so the file keeps its own table, cut to the 35 bytes of
+  // a table, with its access rights.
   writeFile(path("old.dat"), std::string(50, 'x'));
   chmod(path("old.dat").c_str(), 0640);
   saveHighScores(t, path("old.dat"));
-  EXPECT_EQ(readFile(path("old.dat")), kFile.substr(0, 35));
+  EXPECT_EQ(readFile(path("old.dat")), std::string(35, 'x'));
   struct stat st;
   ASSERT_EQ(stat(path("old.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -210,17 +243,99 @@ TEST_F(HighScoreTableTest, NewScoreGoesBelowEqualOnesAndPushesTheLastOut) {
   }
 }
 
+std::string tableBytes(std::vector<int32_t> scores, const std::string& names) {
+  std::string bytes;
+  for (int i = 0; i < 5; ++i) bytes += le32(uint32_t(scores[i])) + names.substr(3 * i, 3);
+  return bytes;
+}
+
+// Another game run from the same folder may save between this one's load and
+// its save. The save puts in only what this run added, into the file as it
+// is then, by the insertion rule, the file's entries counting as the older.
+TEST_F(HighScoreTableTest, ASaveMergesThisRunsEntriesIntoTheFileAsItIsNow) {
+  const std::string ladder = tableBytes({9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE");
+  struct Case {
+    const char* label;
+    std::vector<std::pair<int, const char*>> added;
+    std::optional<std::string> atSave;  // none: the file is gone
+    std::string saved;
+  } cases[] = {
+      {"nothing added, the file changed",
+       {},
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD")},
+      {"one added, the other game's is higher",
+       {{7500, "US "}},
+       tableBytes({9500, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9500, 9000, 8000, 7500, 7000}, "OTHAAABBBUS CCC")},
+      {"one added, equal to the other game's",
+       {{7500, "US "}},
+       tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBOTHCCCDDD"),
+       tableBytes({9000, 8000, 7500, 7500, 7000}, "AAABBBOTHUS CCC")},
+      {"two equal ones added, kept in their order",
+       {{7500, "ONE"}, {7500, "TWO"}},
+       tableBytes({9900, 9000, 8000, 7000, 6000}, "OTHAAABBBCCCDDD"),
+       tableBytes({9900, 9000, 8000, 7500, 7500}, "OTHAAABBBONETWO")},
+      {"one added that the file now beats everywhere",
+       {{7500, "US "}},
+       tableBytes({9900, 9800, 9700, 9600, 9500}, "VVVWWWXXXYYYZZZ"),
+       tableBytes({9900, 9800, 9700, 9600, 9500}, "VVVWWWXXXYYYZZZ")},
+      {"the file cut short since",
+       {{7500, "US "}},
+       le32(123) + "ABC",
+       tableBytes({7500, 123, 0, 0, 0}, std::string("US ABC", 6) + std::string(9, '\0'))},
+      {"the file gone since",
+       {{7500, "US "}},
+       std::nullopt,
+       tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBUS CCCDDD")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(path(), ladder);
+    HighScoreTable t = {};
+    loadHighScores(t, path());
+    for (const auto& [score, name] : c.added) {
+      int rank = insertScore(t, score);
+      ASSERT_GE(rank, 0);
+      std::memcpy(&t.names[3 * rank], name, 3);
+    }
+    if (c.atSave)
+      writeFile(path(), *c.atSave);
+    else
+      fs::remove(path());
+    saveHighScores(t, path());
+    EXPECT_EQ(readFile(path()), c.saved);
+    EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"});
+  }
+}
+
+// A lost display can save the table again after the save at exit: what the
+// first save put in, the second must not put in twice.
+TEST_F(HighScoreTableTest, ASecondSaveAddsNothingTwice) {
+  writeFile(path(), tableBytes({9000, 8000, 7000, 6000, 5000}, "AAABBBCCCDDDEEE"));
+  HighScoreTable t = {};
+  loadHighScores(t, path());
+  std::memcpy(&t.names[3 * insertScore(t, 7500)], "US ", 3);
+  const std::string once = tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBUS CCCDDD");
+  saveHighScores(t, path());
+  ASSERT_EQ(readFile(path()), once);
+  saveHighScores(t, path());
+  EXPECT_EQ(readFile(path()), once);
+}
+
 TEST_F(HighScoreTableTest, FailedSaveLeavesNoFileBehind) {
   const HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
 
   // The folder of the target does not exist: nothing can be written.
-  saveHighScores(t, path("nowhere/hi.dat"));
+  expectOneLine(toldDuring([&] { saveHighScores(t, path("nowhere/hi.dat")); }),
+                {"not saved to " + path("nowhere/hi.dat"), "No such file or directory"});
   EXPECT_FALSE(fs::exists(path("nowhere")));
 
   // The target is a folder with something in it: the new file cannot take
   // its place, and the folder and its content stay.
   writeFile(path("hi.dat/keep"), "kept");
-  saveHighScores(t, path("hi.dat"));
+  expectOneLine(toldDuring([&] { saveHighScores(t, path("hi.dat")); }),
+                {"not saved to " + path("hi.dat"), "Is a directory"});
   EXPECT_TRUE(fs::is_directory(path("hi.dat")));
   EXPECT_EQ(readFile(path("hi.dat/keep")), "kept");
   EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
@@ -238,9 +353,12 @@ TEST_F(HighScoreTableTest, WriteCutShortLeavesTheOldFileWhole) {
   small.rlim_cur = 20;
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+  const std::string told = toldDuring([&] {
+    saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+  });
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);
+  expectOneLine(told, {"not saved to " + path(), "File too large"});
 
   EXPECT_EQ(readFile(path()), old);
   EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"}) << "the temporary file is removed";
