@@ -11,8 +11,8 @@
 //   window_player catch SECONDS [FRAME.rgb]
 //     Catches the falling toys of a bonus round until "Day  Complete!"
 //     shows on the field (exit 0); exit 1 when SECONDS run out. Writes the
-//     first frame with Brisel and three toys in the air to FRAME.rgb (raw
-//     RGB, 640x480), when given.
+//     first frame with Brisel and three toys in the air, one of them low, to
+//     FRAME.rgb (raw RGB, 640x480), when given.
 //   window_player tally SECONDS
 //     Reads a day's tally as it counts and the opening of the next day;
 //     exit 0 once that opening shows, 1 when SECONDS run out.
@@ -840,6 +840,10 @@ class ShopPlayer {
 
 // ---- The bonus round --------------------------------------------------------------------
 
+// The fewest pixels of a toy that must show for it to count as seen: a toy
+// behind others may show little more than its ears.
+constexpr int kLeastSeen = 16;
+
 // The rows in which toys fall, below the heads-up display and down to
 // Brisel's feet: a falling toy is drawn over her.
 constexpr int kFieldTop = 16, kFieldBottom = 192;
@@ -870,8 +874,21 @@ class Catcher {
   Catcher(Display* display, const Pictures& pictures)
       : display_(display), pictures_(pictures), hand_(display) {}
 
-  // Plays the round; the first frame that shows her and at least three
-  // falling toys is written to `framePath` unless it is empty.
+  // Whether a frame shows the round well: three toys or more wholly in the
+  // air below the heads-up display, one of them in its lower half.
+  static bool showsTheRound(const std::vector<Falling>& toys) {
+    int inView = 0;
+    bool low = false;
+    for (const Falling& toy : toys)
+      if (toy.y >= kFieldTop) {
+        ++inView;
+        low = low || toy.y >= kGround / 2;
+      }
+    return inView >= 3 && low;
+  }
+
+  // Plays the round; the first frame that shows her and the round well is
+  // written to `framePath` unless it is empty.
   bool play(double seconds, const std::string& framePath) {
     const double end = now() + seconds;
     bool over = false;
@@ -892,7 +909,7 @@ class Catcher {
       if (e >= 0) earnings = e;
       findBrisel();
       std::vector<Falling> toys = fallingToys();
-      if (!framePath.empty() && !frameSaved_ && briselX_ != INT_MIN && toys.size() >= 3)
+      if (!framePath.empty() && !frameSaved_ && briselX_ != INT_MIN && showsTheRound(toys))
         frameSaved_ = shot_.save(framePath);
       follow(toys, now());
       aim(toys);
@@ -961,8 +978,8 @@ class Catcher {
           }
       }
       // Toys that overlap make one patch: what the toys found in it do not
-      // cover is looked at again.
-      for (int pass = 0; pass < 3 && patch.size() >= 12; ++pass) {
+      // cover is looked at again, for a toy behind them.
+      for (int pass = 0; pass < 3 && patch.size() >= kLeastSeen; ++pass) {
         int left = kScreenWidth, right = -1, top = kFieldBottom, bottom = -1;
         for (int at : patch) {
           int x = at % kScreenWidth, y = at / kScreenWidth + kFieldTop;
@@ -972,25 +989,13 @@ class Catcher {
         size_t known = toys.size();
         identify(left, right, top, bottom, toys, hidden);
         if (toys.size() == known) break;
-        for (size_t i = known; i < toys.size(); ++i)
-          for (const Ink& ink : pictures_.toys[toys[i].kind].ink) {
-            int x = toys[i].x + ink.dx, y = toys[i].y + ink.dy;
-            if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-              hidden[y * kScreenWidth + x] = 1;
-          }
         patch.erase(std::remove_if(patch.begin(), patch.end(),
                                    [&](int at) {
                                      int x = at % kScreenWidth, y = at / kScreenWidth + kFieldTop;
-                                     for (size_t i = known; i < toys.size(); ++i) {
-                                       const Picture& p = pictures_.toys[toys[i].kind];
-                                       if (x >= toys[i].x + p.left && x <= toys[i].x + p.right &&
-                                           y >= toys[i].y + p.top && y <= toys[i].y + p.bottom)
-                                         return true;
-                                     }
-                                     return false;
+                                     return hidden[y * kScreenWidth + x] != 0;
                                    }),
                     patch.end());
-        if (patch.size() < 16) break;
+        if (patch.size() < kLeastSeen) break;
       }
     }
     return toys;
@@ -1000,11 +1005,7 @@ class Catcher {
   // differs from the field: a patch is one toy, or toys that overlap, or a
   // piece of a toy whose own pixels match the sky.
   void identify(int left, int right, int top, int bottom, std::vector<Falling>& toys,
-                const Hidden& hidden) const {
-    struct Candidate {
-      Falling toy;
-      double wrong;
-    };
+                Hidden& hidden) const {
     std::vector<Candidate> candidates;
     for (int kind = 0; kind < Toy::kKinds; ++kind) {
       const Picture& toy = pictures_.toys[kind];
@@ -1014,53 +1015,81 @@ class Catcher {
       int ys[2], ny = 0;
       if (bottom < kFieldBottom - 1) ys[ny++] = bottom - toy.bottom;
       if (top > kFieldTop) ys[ny++] = top - toy.top;
-      auto tryAt = [&](int x, int y) {
-        if (!shows(shot_, toy, x, y, 24, &hidden)) return;
-        Agreement a = compare(shot_, toy, x, y, INT_MAX, SIZE_MAX, &hidden);
-        candidates.push_back({{x, y, kind}, double(a.wrong) / a.seen});
-      };
       for (int x0 : xs)
         for (int i = 0; i < ny; ++i)
           for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) tryAt(x0 + dx, ys[i] + dy);
+            for (int dx = -1; dx <= 1; ++dx)
+              consider(kind, x0 + dx, ys[i] + dy, hidden, candidates);
     }
+    if (take(candidates, toys, hidden) > 0) return;
     // Where no toy has an edge on the patch's edges (a toy hidden in part
     // behind another), every place in it is tried; toys fall from -32 two
     // pixels at a time, so only even rows.
-    if (candidates.empty())
-      for (int kind = 0; kind < Toy::kKinds; ++kind)
-        for (int y = (top - Toy::kSize) & ~1; y <= bottom; y += 2)
-          for (int x = left - Toy::kSize; x <= right; ++x) {
-            const Picture& toy = pictures_.toys[kind];
-            if (!shows(shot_, toy, x, y, 24, &hidden)) continue;
-            Agreement a = compare(shot_, toy, x, y, INT_MAX, SIZE_MAX, &hidden);
-            candidates.push_back({{x, y, kind}, double(a.wrong) / a.seen});
-          }
-    // Toys look alike in places: where several fit, the best one is there.
+    candidates.clear();
+    for (int kind = 0; kind < Toy::kKinds; ++kind)
+      for (int y = (top - Toy::kSize) & ~1; y <= bottom; y += 2)
+        for (int x = left - Toy::kSize; x <= right; ++x) consider(kind, x, y, hidden, candidates);
+    take(candidates, toys, hidden);
+  }
+
+  struct Candidate {
+    Falling toy;
+    double wrong;
+  };
+
+  // A toy of `kind` at (x, y) is a candidate when what is not hidden of it
+  // shows.
+  void consider(int kind, int x, int y, const Hidden& hidden,
+                std::vector<Candidate>& candidates) const {
+    const Picture& toy = pictures_.toys[kind];
+    if (!shows(shot_, toy, x, y, kLeastSeen, &hidden)) return;
+    Agreement a = compare(shot_, toy, x, y, INT_MAX, SIZE_MAX, &hidden);
+    candidates.push_back({{x, y, kind}, double(a.wrong) / a.seen});
+  }
+
+  // Takes the candidates that are toys, best first, and hides what they
+  // cover; returns how many. Toys look alike in places: where several fit,
+  // the best one is there. Another is a toy too only if what the toys taken
+  // so far leave of it still shows, behind them. The same toy found a pixel
+  // or two off is no other toy.
+  int take(std::vector<Candidate>& candidates, std::vector<Falling>& toys, Hidden& hidden) const {
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.wrong < b.wrong; });
+    int taken = 0;
     for (const Candidate& c : candidates) {
-      bool taken = false;
+      const Picture& toy = pictures_.toys[c.toy.kind];
+      bool known = false;
       for (const Falling& f : toys)
-        taken = taken || (std::abs(f.x - c.toy.x) < 8 && std::abs(f.y - c.toy.y) < 8);
-      if (!taken) toys.push_back(c.toy);
+        known = known || (f.kind == c.toy.kind && std::abs(f.x - c.toy.x) < 3 &&
+                          std::abs(f.y - c.toy.y) < 3);
+      if (known || !shows(shot_, toy, c.toy.x, c.toy.y, kLeastSeen, &hidden)) continue;
+      toys.push_back(c.toy);
+      ++taken;
+      for (const Ink& ink : toy.ink) {
+        int x = c.toy.x + ink.dx, y = c.toy.y + ink.dy;
+        if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+          hidden[y * kScreenWidth + x] = 1;
+      }
     }
+    return taken;
   }
 
   bool inTheNet(int briselX, int toyX) const {
     return briselX + Toy::kSize >= toyX && briselX < toyX + Toy::kSize;
   }
 
-  // Keeps each toy from shot to shot (a toy falls straight down); a toy
-  // gone is caught when it went while over her net, lost when it went at
-  // the ground beside her.
+  // Keeps each toy from shot to shot: a toy falls straight down, and keeps
+  // its kind, which tells it from another that started a pixel or two
+  // away. A toy gone is caught when it went while over her net, lost when
+  // it went at the ground beside her.
   void follow(const std::vector<Falling>& toys, double t, bool roundOver = false) {
     for (Tracked& tracked : tracked_) tracked.seen = false;
     for (const Falling& toy : toys) {
       Tracked* match = nullptr;
       for (Tracked& k : tracked_) {
         double expected = k.y + kFallPerSecond * (t - k.seenAt);
-        if (!k.seen && std::abs(k.x - toy.x) <= 2 && toy.y >= k.y - 2 && toy.y <= expected + 20 &&
+        if (!k.seen && k.kind == toy.kind && std::abs(k.x - toy.x) <= 2 && toy.y >= k.y - 2 &&
+            toy.y <= expected + 20 &&
             (!match || std::abs(toy.y - k.y) < std::abs(toy.y - match->y)))
           match = &k;
       }

@@ -647,6 +647,11 @@ case_bonus_day() {
   local reader=$!
   pids+=($reader)
   [ -s "$work/play.rgb" ] || fail "the player never saw Brisel with three toys in the air"
+  (cd "$data_dir" && "$screen_check" "$work/play.rgb" row 160 sprites/brisel/briselforwardnet.bmp \
+    sprites/brisel/briselrightnet1.bmp sprites/brisel/briselrightnet2.bmp \
+    sprites/brisel/briselrightnet3.bmp sprites/brisel/briselleftnet1.bmp \
+    sprites/brisel/briselleftnet2.bmp sprites/brisel/briselleftnet3.bmp >/dev/null) ||
+    fail "Brisel does not hold her net on the field"
   keep_png "$work/card.rgb" bonus_round_card
   keep_png "$work/play.rgb" bonus_round_play
   wait "$reader"
