@@ -868,6 +868,9 @@ constexpr double kFallPerSecond = 60 * kFallPerFrame;
 constexpr int kCatchFrom = 130;
 constexpr int kLastDrawnUncaught = kCatchFrom - kFallPerFrame;
 constexpr int kGround = kBriselY;
+// Brisel walks 2 pixels a frame after the pointer (and runs 4 when it is
+// far).
+constexpr int kWalkPerFrame = 2;
 
 class Catcher {
  public:
@@ -1129,15 +1132,17 @@ class Catcher {
   // A toy goes only into the net or at the ground; gone well before it
   // could reach the ground, it was caught. Otherwise the net must have been
   // over it on a frame from y 130 to the ground, with Brisel on her way
-  // from where she was then to where she is now.
+  // from where she was then to where she is now: she walks 2 pixels a
+  // frame, or runs 4, after the pointer, which stays with the lowest toy.
   bool caughtBetween(const Tracked& toy, double t) const {
-    const double frames = std::max(1.0, (t - toy.seenAt) * 60);
+    const double frames = (t - toy.seenAt) * 60;
     const int groundFrame = (kGround - toy.y) / kFallPerFrame;
     // A shot shows what the game drew a little before it was taken.
     if (frames < groundFrame - 2) return true;
+    const int way = briselX_ - toy.briselX;
     for (int f = std::max(1, (kCatchFrom - toy.y + 1) / kFallPerFrame); f <= groundFrame; ++f) {
-      double x = toy.briselX + (briselX_ - toy.briselX) * std::min(1.0, f / frames);
-      if (inTheNet(static_cast<int>(std::lround(x)), toy.x)) return true;
+      int x = toy.briselX + (way < 0 ? -1 : 1) * std::min(std::abs(way), kWalkPerFrame * f);
+      if (inTheNet(x, toy.x)) return true;
     }
     return false;
   }
