@@ -4,7 +4,7 @@
 
 #include "gfx/sprite_bank.h"
 
-Customer::Customer() : kind_(rand() % 7), isGirl_(kind_ % 3 == 2) {}
+Customer::Customer() : kind_(rand() % 7), isGirl_(isGirlKind(kind_)) {}
 
 void Customer::update() {
   if (isAnnoyingKid()) {

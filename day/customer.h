@@ -24,6 +24,8 @@ class Customer {
   void setPatience(int patience) { patience_ = patience; }
   int kind() const { return kind_; }
   bool isGirl() const { return isGirl_; }
+  // Kinds 2 and 5 are the girls.
+  static constexpr bool isGirlKind(int kind) { return kind % 3 == 2; }
   bool isAnnoyingKid() const { return kind_ == kAnnoyingKid; }
   void setVisible(bool visible) { visible_ = visible; }
   bool visible() const { return visible_; }

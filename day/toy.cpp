@@ -42,11 +42,13 @@ constexpr int kBeltEnd = kScreenWidth;
 
 }  // namespace
 
+int toyPrice(int kind, bool girl) { return girl ? kPrices[kind].girls : kPrices[kind].boys; }
+
 void Toy::restock() {
   held_ = false;
   kind_ = std::rand() % kKinds;
-  boysPrice_ = kPrices[kind_].boys;
-  girlsPrice_ = kPrices[kind_].girls;
+  boysPrice_ = toyPrice(kind_, false);
+  girlsPrice_ = toyPrice(kind_, true);
   onBelt_ = true;
 }
 

@@ -56,3 +56,7 @@ class Toy {
   bool onBelt_ = false;
   bool held_ = false;
 };
+
+// Dollars a girl (or a boy) pays for a toy of `kind`, 0..19, from the shop's
+// price list; 0 means that gender never buys it.
+int toyPrice(int kind, bool girl);

@@ -5,7 +5,7 @@
 GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lame-dev
   libasound2-dev libx11-dev)
 # Packages the tests need on top.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils bc clang
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev imagemagick x11-utils bc clang
   libclang-rt-14-dev clang-format)
 
 # Installs whichever of the given packages are missing: apt-get as root,

@@ -58,6 +58,19 @@ TEST(ToyTest, PricesFollowTheKind) {
   }
 }
 
+TEST(ToyTest, ThePriceListGivesEachKindsPricesByGender) {
+  for (int kind = 0; kind < Toy::kKinds; ++kind) {
+    Toy toy = toyOfKind(kind);
+    ASSERT_EQ(toy.kind(), kind);
+    EXPECT_EQ(toyPrice(kind, false), toy.boysPrice()) << "kind " << kind;
+    EXPECT_EQ(toyPrice(kind, true), toy.girlsPrice()) << "kind " << kind;
+  }
+  EXPECT_EQ(toyPrice(11, false), 150);
+  EXPECT_EQ(toyPrice(6, true), 120);
+  EXPECT_EQ(toyPrice(7, false), 0);
+  EXPECT_EQ(toyPrice(17, true), 0);
+}
+
 TEST(ToyTest, EveryKindComesUpAndOnlyFourAreRefusedByAGender) {
   std::srand(3);
   std::set<int> kinds, boysRefuse, girlsRefuse;

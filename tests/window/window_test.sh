@@ -2,7 +2,9 @@
 # The real game in a real window: each case starts its own virtual X server,
 # runs the built game in a fresh run folder, drives it with xdotool and reads
 # the screen with ImageMagick.
-# Usage: window_test.sh CASE GAME DATA_DIR PROBE SCREEN_CHECK SOUND_CHECK
+# Usage: window_test.sh CASE GAME DATA_DIR PROBE SCREEN_CHECK SOUND_CHECK [PLAYER]
+# The bonus_day case also saves its two screenshots into the folder named by
+# GIZZWICK_SCREENSHOTS, when it is set.
 set -uo pipefail
 
 case_name=$1
@@ -11,6 +13,7 @@ data_dir=$3
 probe=$4
 screen_check=$5
 sound_check=$6
+player=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/gizzwick-window-XXXXXX)
@@ -702,17 +705,25 @@ case_name_entry() {
   sleep 0.5
   shot
   title_shown || fail "the press on END! started a game"
-  new_entry_shown() { shows_text '$0' 88 56 yellow && shows_text ZED 208 56 yellow; }
+  # A game left alone may still catch a few toys if it lives to the bonus
+  # round: the score is whatever it earned, at the top of the table.
+  new_entry_shown() { shows_text '$' 88 56 yellow && shows_text ZED 208 56 yellow; }
   # Its fourth page comes 23 s into the title's cycle.
   wait_for_screen 60 new_entry_shown || fail "the title's high scores do not show the new entry"
+  cp "$work/shot.rgb" "$work/scores.rgb"
 
   press_key Escape
   wait_exit "$game_pid" 10
   [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
-  local saved
-  saved=$(od -An -tx1 -N14 "$run/hi.dat" | xargs)
-  [ "$saved" = "00 00 00 00 5a 45 44 ff ff ff ff 4f 4e 45" ] ||
-    fail "hi.dat should begin with \$0 ZED and then the old best, it begins: $saved"
+  local saved score
+  saved=$(od -An -tx1 -j4 -N10 "$run/hi.dat" | xargs)
+  [ "$saved" = "5a 45 44 ff ff ff ff 4f 4e 45" ] ||
+    fail "hi.dat should hold ZED first and then the old best, it holds: $saved"
+  score=$(od -An -td4 -N4 "$run/hi.dat" | xargs)
+  cp "$work/scores.rgb" "$work/shot.rgb"
+  [ "$score" -ge 0 ] && shows_text "\$$score" 88 56 yellow ||
+    fail "hi.dat's score \$$score is not the one the title showed"
+  echo "the new entry: \$$score ZED"
 
   # The high-score tune from the start of the name entry, and silence on the
   # title after it. The screen was seen a moment after it came up, so END!
@@ -728,6 +739,121 @@ case_name_entry() {
     "$(echo "$ended - $naming_seen + $at + 3.2" | bc)")
   echo "level on the title after the name entry: $quiet"
   at_least 100 "$quiet" || fail "the high-score tune went on after the name entry"
+  echo "PASS"
+}
+
+# ---- A bonus round reached by playing ----------------------------------------
+
+# The window player, in the run folder where it finds the game's pictures.
+play() { (cd "$data_dir" && "$player" "$@"); }
+
+# The number that ends a line of a log: `number_after TEXT FILE` prints N
+# from the last line that reads "TEXT N".
+number_after() { sed -nE "s/^$1 (-?[0-9]+)\$/\1/p" "$2" | tail -1; }
+
+# Keeps a screenshot (raw RGB) as a PNG in the work folder and, when asked
+# to, in the screenshots folder.
+keep_png() {
+  convert -size 640x480 -depth 8 "rgb:$1" "png:$work/$2.png" || fail "could not convert $1"
+  if [ -n "${GIZZWICK_SCREENSHOTS:-}" ]; then cp "$work/$2.png" "$GIZZWICK_SCREENSHOTS/$2.png"; fi
+}
+
+# A game played as a person plays it: the player sells toys through days 1
+# and 2, which an idle game does not live through, and reaches the first
+# bonus round. Its card shows day 3; on the field Brisel catches falling
+# toys with her net; the tally on the field counts them down, $20 each,
+# into the earnings; day 4 opens with those earnings.
+case_bonus_day() {
+  [ -x "$player" ] || fail "no window player given"
+  start_x
+  route_sound_to_file
+  start_game
+  start_day
+  local began=$SECONDS
+
+  play play-until-bonus 300 >"$work/shop.log" 2>&1
+  local code=$?
+  cat "$work/shop.log"
+  [ $code = 0 ] || fail "the player did not reach the bonus round"
+  echo "days 1 and 2 played in $((SECONDS - began)) s"
+  shot
+  cp "$work/shot.rgb" "$work/card.rgb"
+  # The card stays a second and a half: the catcher starts at once and
+  # waits for the field.
+  play catch 60 "$work/play.rgb" >"$work/catch.log" 2>&1 &
+  local catcher=$!
+  pids+=($catcher)
+  shows_text "Bonus Round!" 112 112 yellow || fail "no \"Bonus Round!\" on the card"
+  shows_text "Day    3" 128 120 red || fail "the card does not show day 3"
+  local card_earnings
+  card_earnings=$(number_after "card day 3 earnings" "$work/shop.log")
+
+  wait "$catcher"
+  code=$?
+  cat "$work/catch.log"
+  [ $code = 0 ] || fail "the bonus round did not end with \"Day  Complete!\" on the field"
+  # The tally counts after two seconds; its reader starts at once.
+  play tally 30 >"$work/tally.log" 2>&1 &
+  local reader=$!
+  pids+=($reader)
+  [ -s "$work/play.rgb" ] || fail "the player never saw Brisel with three toys in the air"
+  (cd "$data_dir" && "$screen_check" "$work/play.rgb" row 160 sprites/brisel/briselforwardnet.bmp \
+    sprites/brisel/briselrightnet1.bmp sprites/brisel/briselrightnet2.bmp \
+    sprites/brisel/briselrightnet3.bmp sprites/brisel/briselleftnet1.bmp \
+    sprites/brisel/briselleftnet2.bmp sprites/brisel/briselleftnet3.bmp >/dev/null) ||
+    fail "Brisel does not hold her net on the field"
+  keep_png "$work/card.rgb" bonus_round_card
+  keep_png "$work/play.rgb" bonus_round_play
+  wait "$reader"
+  code=$?
+  cat "$work/tally.log"
+  [ $code = 0 ] || fail "the tally did not end in the next day's opening"
+  grep -qx "complete on the field" "$work/tally.log" || fail "the tally was not drawn on the field"
+
+  # Each step of the count pays $20: the count and the earnings add up to
+  # the same total at every step, and the count ends at 0.
+  local round_earnings first="" total="" last=-1 perfect=0
+  round_earnings=$(number_after "round earnings" "$work/catch.log")
+  [ "$round_earnings" = "$card_earnings" ] ||
+    fail "the round showed earnings of $round_earnings after a card with $card_earnings"
+  grep -qx perfect "$work/tally.log" && perfect=1
+  while read -r _ count _ earnings; do
+    local sum=$((earnings + 20 * count))
+    [ -z "$total" ] && total=$sum && first=$count
+    [ "$sum" = "$total" ] || fail "the tally paid other than \$20 a toy: $count left at \$$earnings"
+    [ $last = -1 ] || [ "$count" -lt "$last" ] || fail "the count went up to $count"
+    last=$count
+  done < <(grep '^bonus ' "$work/tally.log")
+  [ -n "$total" ] || fail "no \"Bonus x\" count was read"
+  [ "$last" = 0 ] || fail "the count stopped at $last"
+  # What the tally paid, $20 a toy and $2000 more for all fifty, is for as
+  # many toys as the player saw go into the net, give or take two: it can
+  # take a toy that hits the ground as she arrives for a catch, and two toys
+  # falling one on the other for one; the count starts one lower (the first
+  # step has paid for one toy).
+  local paid=$((total - round_earnings - 2000 * perfect)) seen
+  seen=$(sed -nE 's/^caught ([0-9]+) .*/\1/p' "$work/catch.log")
+  [ $((paid % 20)) = 0 ] || fail "the tally paid \$$paid, not a multiple of \$20"
+  local caught=$((paid / 20))
+  echo "the tally paid for $caught toys, counting down from $first; the player saw $seen caught"
+  [ "$first" -lt "$caught" ] || fail "the count started at $first for $caught toys paid"
+  [ $perfect = 0 ] || [ "$caught" = 50 ] || fail "\"Perfect\" shown for $caught toys"
+  [ $perfect = 1 ] || [ "$caught" -lt 50 ] || fail "no \"Perfect\" for all fifty toys"
+  [ "$caught" -ge $((seen - 2)) ] && [ "$caught" -le $((seen + 2)) ] ||
+    fail "the tally paid for $caught toys, the player saw $seen caught"
+  [ "$caught" -ge 25 ] || fail "only $caught of 50 toys caught"
+
+  wait_for_screen 2 shows_text "Ready!" 136 112 yellow || fail "day 4 did not open"
+  shows_text "Day    4" 128 120 red || fail "the opening after the bonus round is not day 4"
+  [ "$(number_after "ready day 4 earnings" "$work/tally.log")" = "$total" ] ||
+    fail "day 4 opened with other earnings than the tally's \$$total"
+  echo "day 4 opened $((SECONDS - began)) s after day 1"
+
+  press_key Escape
+  wait_for_screen 10 title_shown || fail "Escape did not leave the game"
+  press_key Escape
+  wait_exit "$game_pid" 10
+  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
   echo "PASS"
 }
 
