@@ -849,6 +849,8 @@ case_bonus_day() {
     fail "day 4 opened with other earnings than the tally's \$$total"
   echo "day 4 opened $((SECONDS - began)) s after day 1"
 
+  # The opening reads no keys: Escape is pressed once play has begun.
+  wait_for_screen 5 in_play || fail "day 4's play did not begin"
   press_key Escape
   wait_for_screen 10 title_shown || fail "Escape did not leave the game"
   press_key Escape
