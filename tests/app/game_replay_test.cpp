@@ -120,11 +120,7 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
     } else if (isBonusDay(day_number)) {
       // Under the falling toy nearest the ground, where she stands still.
-      const Toy* lowest = nullptr;
-      for (int i = 0; i < bonus_released; ++i)
-        if (bonus_toys[i] && (!lowest || bonus_toys[i]->y() > lowest->y()))
-          lowest = bonus_toys[i].get();
-      if (lowest) want.x = lowest->x() + 15;
+      if (const Toy* lowest = DayFixture::lowestFallingToy()) want.x = lowest->x() + 15;
     } else if (day_number <= 2 && game_state->brisel().loseTimer() < 0) {
       DayFixture::simplePlayerInput(frame, want.x, want.y, want.buttons);
     }

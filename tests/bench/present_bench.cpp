@@ -108,11 +108,8 @@ void BM_BonusFrame(benchmark::State& state) {
   BonusRound round;
   round.runBonusFrame();  // the card and the set-up
   for (auto _ : state) {
-    const Toy* lowest = nullptr;
-    for (int i = 0; i < bonus_released; ++i)
-      if (bonus_toys[i] && (!lowest || bonus_toys[i]->y() > lowest->y()))
-        lowest = bonus_toys[i].get();
-    if (lowest) headless::setMouse(lowest->x() + 15, 120);
+    if (const Toy* lowest = DayFixture::lowestFallingToy())
+      headless::setMouse(lowest->x() + 15, 120);
     if (round.runBonusFrame() == BonusResult::RoundOver) {
       state.PauseTiming();
       day_intro_pending = true;

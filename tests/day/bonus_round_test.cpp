@@ -48,15 +48,6 @@ class BonusRoundTest : public DayFixture {
     runFrames(1);
   }
 
-  // The falling toy nearest the ground that `wanted` accepts, or null.
-  static const Toy* lowestToy(const std::function<bool(int)>& wanted) {
-    const Toy* lowest = nullptr;
-    for (int i = 0; i < bonus_released; ++i)
-      if (bonus_toys[i] && wanted(i) && (!lowest || bonus_toys[i]->y() > lowest->y()))
-        lowest = bonus_toys[i].get();
-    return lowest;
-  }
-
   // Runs frames with the pointer on the lowest toy that `wanted` accepts,
   // where Brisel stands still under it, until the round has closed and the
   // next day is set up. Returns the frames run.
@@ -64,7 +55,7 @@ class BonusRoundTest : public DayFixture {
     const int day = day_number;
     int frames = 0;
     while (day_number == day && frames < 5000) {
-      if (const Toy* toy = lowestToy(wanted)) headless::setMouse(toy->x() + 15, 120);
+      if (const Toy* toy = lowestFallingToy(wanted)) headless::setMouse(toy->x() + 15, 120);
       runFrames(1);
       ++frames;
     }

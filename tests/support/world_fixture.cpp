@@ -5,6 +5,7 @@
 #include "app/game_flow.h"
 #include "app/world.h"
 #include "day/belt.h"
+#include "day/bonus_round.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
 #include "gfx/mouse.h"
@@ -71,6 +72,14 @@ std::vector<std::string> DayFixture::soundsPlayed(int64_t fromTicks) const {
   for (const auto& e : headless::soundEvents())
     if (e.kind == headless::SoundEvent::Play && e.ticks >= fromTicks) names.push_back(e.name);
   return names;
+}
+
+const Toy* DayFixture::lowestFallingToy(const std::function<bool(int)>& wanted) {
+  const Toy* lowest = nullptr;
+  for (int i = 0; i < bonus_released; ++i)
+    if (bonus_toys[i] && (!wanted || wanted(i)) && (!lowest || bonus_toys[i]->y() > lowest->y()))
+      lowest = bonus_toys[i].get();
+  return lowest;
 }
 
 Brisel& DayFixture::brisel() { return game_state->brisel(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ class DayFixture : public WorldFixture {
   // picks it, picks a customer who pays for it, swings. Sets the pointer
   // and buttons for the next frame; `frame` alternates the clicks.
   static void simplePlayerInput(int frame, int& x, int& y, int& buttons);
+
+  // The falling toy of the bonus round nearest the ground among the slots
+  // `wanted` accepts (all of them if none is given), or null: the one a
+  // player chasing the toys goes for.
+  static const Toy* lowestFallingToy(const std::function<bool(int)>& wanted = nullptr);
 
  protected:
   void SetUp() override;
