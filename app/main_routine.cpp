@@ -1,5 +1,7 @@
 #include "app/main_routine.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -14,7 +16,12 @@
 
 namespace {
 
-const char* const kHighScoreFile = "hi.dat";
+// Where this run keeps the high scores; empty when it cannot keep them.
+std::string score_file;
+// Why the start-up cannot go on: no data folder was found.
+std::string start_problem;
+// Why the scores are not kept, when score_file is empty.
+std::string scores_problem;
 
 // Whether the table in memory is the one read from hi.dat, which every way
 // out then saves.
@@ -31,11 +38,28 @@ void showStartUpGrid() {
 
 // What a lost display must not take with it. It runs on whichever thread
 // found the display gone and touches nothing but the table and its file.
-void saveHighScoresBeforeTheEnd() { saveHighScores(high_scores, kHighScoreFile); }
+void saveHighScoresBeforeTheEnd() {
+  if (!score_file.empty()) saveHighScores(high_scores, score_file);
+}
+
+// One whole line in one write, like the table's own reports of a file it
+// cannot keep.
+void tellScoresNotKept() {
+  const std::string line = "Gizzwick: " + scores_problem + "; the high scores will not be saved\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+}
+
+void loadTheHighScores() {
+  if (!score_file.empty()) return loadHighScores(high_scores, score_file);
+  useBuiltInHighScores(high_scores);
+  tellScoresNotKept();
+}
 
 void startUp() {
   platform::initLibrary();
   platform::catchQuitSignals();
+  if (!start_problem.empty()) throw start_problem;
   checkDataFiles();
   platform::setWindowTitle("Gizzwick starring Brisel");
   platform::installTimer();
@@ -53,7 +77,7 @@ void startUp() {
 
   buildWorld();
   showStartUpGrid();
-  loadHighScores(high_scores, kHighScoreFile);
+  loadTheHighScores();
   // Only from here is the table in memory the player's: before, a lost
   // display would write the default table over the file.
   platform::onLostDisplay(saveHighScoresBeforeTheEnd);
@@ -71,7 +95,7 @@ void runMainLoop() {
 }
 
 void shutDown() {
-  saveHighScores(high_scores, kHighScoreFile);
+  saveHighScoresBeforeTheEnd();
   // The tear-down empties the table: a display lost from here on has nothing
   // left to save.
   platform::onLostDisplay(nullptr);
@@ -85,6 +109,16 @@ void shutDown() {
 }  // namespace
 
 int runGizzwick(unsigned seed) {
+  GameFolders here;
+  here.data = ".";
+  here.score_file = "hi.dat";
+  return runGizzwick(seed, here);
+}
+
+int runGizzwick(unsigned seed, const GameFolders& folders) {
+  score_file = folders.score_file;
+  start_problem = folders.data.empty() ? noDataMessage(folders) : "";
+  scores_problem = folders.score_problem;
   srand(seed);
   resetMainLoop();
   table_read = false;

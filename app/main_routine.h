@@ -1,6 +1,8 @@
 // The whole life of the program: start-up, the main loop, shutdown.
 #pragma once
 
+#include "app/game_folders.h"
+
 // Runs the game with the random generator seeded from `seed`. Returns 0 after
 // the player quits from the title, -1 after a start-up failure, which it
 // reports as "Error running Gizzwick: <reason>". SIGTERM, SIGINT or SIGHUP
@@ -8,3 +10,9 @@
 // signal's number, the code a shell gives a program the signal ended, so a
 // script still sees that it was stopped.
 int runGizzwick(unsigned seed);
+
+// Runs the game as above in the data folder that `folders` chose, which must
+// be the working folder, with "hi.dat" where it says. No data folder fails
+// the start-up naming every folder looked in. No score file plays the
+// built-in table, saves nothing, and says why in one line on standard error.
+int runGizzwick(unsigned seed, const GameFolders& folders);

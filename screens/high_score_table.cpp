@@ -94,13 +94,18 @@ void tellPlayer(const std::string& what) {
 
 }  // namespace
 
+void useBuiltInHighScores(HighScoreTable& table) {
+  table = HighScoreTable{};
+  fill(table, 5000, "KESTRUNESTUDIO!");
+}
+
 void loadHighScores(HighScoreTable& table, std::string path) {
   HighScoreTable work = table;
   std::fill(std::begin(work.added), std::end(work.added), 0);
   const ScoreFileContent file = readScoreFile(path);
   switch (file.state) {
     case ScoreFileContent::State::Missing:
-      fill(work, 5000, "KESTRUNESTUDIO!");
+      useBuiltInHighScores(work);
       break;
     case ScoreFileContent::State::Unreadable:
       fill(work, 5000, "KESTRUNESTUDIO!");

@@ -42,6 +42,10 @@ void resetHighScores();
 // why.
 void loadHighScores(HighScoreTable& table, std::string path);
 
+// Fills `table` with the built-in entries a missing file gives, none counted
+// as added: for a run that has no file to keep its scores in.
+void useBuiltInHighScores(HighScoreTable& table);
+
 // Saves `table` to `path` without losing what another game saved there since
 // this one loaded: the entries this run added go into the table the file
 // holds now, by the rule of insertScore (below an equal score already

@@ -18,6 +18,7 @@
 #include "gfx/images.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "screens/high_score_table.h"
 #include "stage/clocks.h"
 #include "stage/pictures.h"
 #include "stage/present.h"
@@ -316,6 +317,53 @@ TEST_F(MainRoutineTest, TheHighScoresAreReadAtStartAndWrittenAtExit) {
   std::ifstream again(dir + "/hi.dat", std::ios::binary);
   std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, table);
+}
+
+TEST_F(MainRoutineTest, TheHighScoresGoWhereTheFoldersSay) {
+  const std::string dir = dataDirWithout({});
+  const std::string player = makeTempDir();
+  GameFolders folders;
+  folders.data = dir;
+  folders.score_file = player + "/hi.dat";
+  press(KEY_ESC, 2.0);
+  {
+    ScopedWorkingDir cwd(dir);
+    EXPECT_EQ(runGizzwick(1, folders), 0);
+  }
+  EXPECT_EQ(readFile(player + "/hi.dat").size(), 35u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat"));
+}
+
+TEST_F(MainRoutineTest, WithoutAPlaceForTheScoresItPlaysTheBuiltInTableAndSaysWhyOnce) {
+  const std::string dir = dataDirWithout({});
+  GameFolders folders;
+  folders.data = dir;
+  folders.score_problem = "cannot make /nowhere/gizzwick (Permission denied)";
+  press(KEY_ESC, 2.0);
+  HighScoreTable seen{};
+  headless::at(1.9, [&] { seen = high_scores; });
+  testing::internal::CaptureStderr();
+  {
+    ScopedWorkingDir cwd(dir);
+    EXPECT_EQ(runGizzwick(1, folders), 0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Gizzwick: cannot make /nowhere/gizzwick (Permission denied); the high scores will "
+            "not be saved\n");
+  EXPECT_EQ(seen.scores[0], 5000);
+  EXPECT_EQ(std::string(seen.names, 15), "KESTRUNESTUDIO!");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat"));
+}
+
+TEST_F(MainRoutineTest, NoDataFolderFailsTheStartNamingWhereItLooked) {
+  GameFolders folders;
+  folders.looked = {"/opt/g/bin", "/opt/g/share/gizzwick"};
+  EXPECT_EQ(runGizzwick(1, folders), -1);
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0],
+            "Error running Gizzwick: cannot find the data files; looked in /opt/g/bin and "
+            "/opt/g/share/gizzwick");
+  EXPECT_FALSE(headless::graphicsModeSet());
 }
 
 TEST_F(MainRoutineTest, AMissingFileIsReportedBeforeAnyGraphicsMode) {

@@ -27,10 +27,13 @@ fail() {
   exit 1
 }
 
-# A run folder with the six data folders, as ./play lays it out.
+# A run folder with the executable and the six data folders, as ./play lays
+# it out: the game plays in the folder of its executable when the data is
+# there, so each case runs its own copy.
 make_run_dir() {
   local dir=$work/run
   mkdir -p "$dir"
+  cp "$game" "$dir/gizzwick"
   for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
   echo "$dir"
 }
@@ -39,7 +42,7 @@ make_run_dir() {
 # its standard output and error apart in game.out and game.err.
 start_game() {
   run=$(make_run_dir)
-  (cd "$run" && exec "$game") >"$work/game.out" 2>"$work/game.err" &
+  (cd "$run" && exec ./gizzwick) >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   pids+=($game_pid)
 }
@@ -152,7 +155,7 @@ expect_table_saved() {
 case_no_display() {
   local run code
   run=$(make_run_dir)
-  (cd "$run" && env -u DISPLAY "$game") >"$work/game.out" 2>"$work/game.err"
+  (cd "$run" && env -u DISPLAY ./gizzwick) >"$work/game.out" 2>"$work/game.err"
   code=$?
   [ "$code" = 255 ] || fail "expected exit code 255 without a display, got $code"
   printf 'Error running Gizzwick: %s\n' \

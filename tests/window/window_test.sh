@@ -30,10 +30,13 @@ fail() {
   exit 1
 }
 
-# A run folder with the six data folders, as ./play lays it out.
+# A run folder with the executable and the six data folders, as ./play lays
+# it out: the game plays in the folder of its executable when the data is
+# there, so each case runs its own copy.
 make_run_dir() {
   local dir=$work/run
   mkdir -p "$dir"
+  cp "$game" "$dir/gizzwick"
   for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
   echo "$dir"
 }
@@ -43,7 +46,7 @@ make_run_dir() {
 start_game() {
   run=$(make_run_dir)
   [ $# = 0 ] || cp "$1" "$run/hi.dat"
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
 }
@@ -212,7 +215,7 @@ case_missing_file() {
 
   # Without X the message goes to the terminal.
   local out code
-  out=$(cd "$run" && env -u DISPLAY "$game" 2>&1)
+  out=$(cd "$run" && env -u DISPLAY ./gizzwick 2>&1)
   code=$?
   [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code"
   grep -qxF "Error running Gizzwick: Error opening file: bg/field.bmp" <<<"$out" ||
@@ -220,7 +223,7 @@ case_missing_file() {
 
   # Under X it is a message box; the program ends when it is dismissed.
   start_x
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
   local game_pid=$!
   pids+=($game_pid)
   local box=""
@@ -253,13 +256,13 @@ case_hostile_picture() {
   local message="Error running Gizzwick: Error loading file: bg/field.bmp: 65536x65536, a background is 320x240"
 
   local out code
-  out=$(cd "$run" && env -u DISPLAY "$game" 2>&1)
+  out=$(cd "$run" && env -u DISPLAY ./gizzwick 2>&1)
   code=$?
   [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code: $out"
   grep -qxF "$message" <<<"$out" || fail "unexpected message without X: $out"
 
   start_x
-  (cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
   local game_pid=$!
   pids+=($game_pid)
   local box=""
