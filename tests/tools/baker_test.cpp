@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tools/baker/audio_recipes.h"
+#include "tools/baker/file_formats.h"
+#include "tools/baker/icons.h"
 #include "tools/baker/image.h"
 #include "tools/baker/mp3.h"
 #include "tools/baker/text_source.h"
@@ -81,6 +83,46 @@ TEST(BakerSmooth, TreatsLeftAndRightAlike) {
   const Image shape = picture({"..XX.o", ".XXXoo", "XX.X..", "X...X.", "oX..XX"});
   EXPECT_EQ(rowsOf(bake::smoothed(bake::mirrored(shape))),
             rowsOf(bake::mirrored(bake::smoothed(shape))));
+}
+
+TEST(BakerIcon, EachSizeTakesTheDrawingThatFillsMostAtAWholeScale) {
+  const Image small = picture({"X.", "oX"});
+  const Image fine = picture({"XXX", "XoX", "XXX"});
+  struct Case {
+    const char* what;
+    int size;
+    std::vector<std::string> out;
+  };
+  const Case cases[] = {
+      {"only the small one fits", 2, {"X.", "oX"}},
+      {"the fine one fills more", 3, {"XXX", "XoX", "XXX"}},
+      {"a tie goes to the finer drawing, centred",
+       6,
+       {"XXXXXX", "XXXXXX", "XXooXX", "XXooXX", "XXXXXX", "XXXXXX"}},
+      {"the small one scaled fills more",
+       8,
+       {"XXXX....", "XXXX....", "XXXX....", "XXXX....", "ooooXXXX", "ooooXXXX", "ooooXXXX",
+        "ooooXXXX"}},
+      {"an odd pixel left over goes right and below",
+       7,
+       {"XXXXXX.", "XXXXXX.", "XXooXX.", "XXooXX.", "XXXXXX.", "XXXXXX.", "......."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rowsOf(bake::iconAt({small, fine}, c.size)), c.out);
+  }
+  EXPECT_THROW(bake::iconAt({fine}, 2), bake::BakeError);
+}
+
+TEST(BakerIcon, TheMaskColourIsSeeThroughInTheIconsPng) {
+  const bake::Bytes png = bake::encodePng(picture({"X."}), true);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[25], 6) << "RGBA";
+  // The image data: the zlib header, the one stored block's header, the
+  // row's filter byte, then the two pixels.
+  const auto row = png.begin() + 41 + 2 + 5 + 1;
+  const bake::Bytes pixels(row, row + 8);
+  EXPECT_EQ(pixels, (bake::Bytes{10, 20, 30, 255, 0, 0, 0, 0}));
 }
 
 // Writes a score to a temporary file and renders it.

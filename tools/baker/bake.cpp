@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "tools/baker/audio_recipes.h"
 #include "tools/baker/file_formats.h"
+#include "tools/baker/icons.h"
 #include "tools/baker/image_recipe.h"
 #include "tools/baker/mp3.h"
 #include "tools/baker/palette.h"
@@ -127,6 +128,7 @@ int bakeAll(const BakeOptions& options) {
   }
   if (!options.contactSheet.empty())
     writeFile(options.contactSheet, encodePng(contactSheet(pictures)));
+  if (!options.iconsDir.empty()) bakeIcons(options.assetsDir, images, options.iconsDir);
   return count;
 }
 

@@ -21,6 +21,7 @@ struct BakeOptions {
   std::string assetsDir;
   std::string runDir;
   std::string contactSheet;  // PNG of every picture at 2x for review; empty: none
+  std::string iconsDir;      // where the desktop icons go (icons.h); empty: none
 };
 
 // Writes all files; throws BakeError on the first fault. Returns the count.

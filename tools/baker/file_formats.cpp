@@ -101,13 +101,18 @@ Bytes encodeWav(const std::vector<std::int16_t>& samples, int channels, int rate
   return out;
 }
 
-Bytes encodePng(const Image& image) {
-  Bytes raw;  // filter byte 0 before each row, then RGB
+Bytes encodePng(const Image& image, bool clearIsTransparent) {
+  Bytes raw;  // filter byte 0 before each row, then RGB or RGBA
   for (int y = 0; y < image.height(); ++y) {
     raw.push_back(0);
     for (int x = 0; x < image.width(); ++x) {
       Colour c = image.at(x, y);
-      raw.insert(raw.end(), {c.r, c.g, c.b});
+      if (!clearIsTransparent)
+        raw.insert(raw.end(), {c.r, c.g, c.b});
+      else if (c == kClear)
+        raw.insert(raw.end(), {0, 0, 0, 0});
+      else
+        raw.insert(raw.end(), {c.r, c.g, c.b, 255});
     }
   }
   Bytes zlib = {0x78, 0x01};
@@ -128,7 +133,8 @@ Bytes encodePng(const Image& image) {
   Bytes header;
   put32be(header, image.width());
   put32be(header, image.height());
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no interlace
+  // 8-bit RGB or RGBA, deflate, no interlace
+  header.insert(header.end(), {8, std::uint8_t(clearIsTransparent ? 6 : 2), 0, 0, 0});
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   pngChunk(out, "IHDR", header);
   pngChunk(out, "IDAT", zlib);

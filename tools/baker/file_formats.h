@@ -20,7 +20,9 @@ Bytes encodeWav(const std::vector<std::int16_t>& samples, int channels, int rate
 
 // An RGB PNG with stored (uncompressed) deflate blocks: it is only for people
 // to look at, so size does not matter and no compression library is needed.
-Bytes encodePng(const Image& image);
+// With `clearIsTransparent` it is RGBA instead, the mask colour see-through,
+// as a desktop icon must be.
+Bytes encodePng(const Image& image, bool clearIsTransparent = false);
 
 // Writes the bytes, creating the folders on the way; throws BakeError on failure.
 void writeFile(const std::string& path, const Bytes& bytes);

@@ -1,6 +1,6 @@
 // gizzbake: turns the readable sources in assets/ into the game's data files.
 //
-//   gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png]
+//   gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png] [--icons DIR]
 
 #include <cstring>
 #include <iostream>
@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
       options.contactSheet = argv[++i];
+    } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
+      options.iconsDir = argv[++i];
     } else if (argv[i][0] != '-' && plain == 0) {
       options.assetsDir = argv[i], ++plain;
     } else if (argv[i][0] != '-' && plain == 1) {
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     }
   }
   if (plain != 2) {
-    std::cerr << "usage: gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png]\n";
+    std::cerr << "usage: gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png] [--icons DIR]\n";
     return 2;
   }
   try {
