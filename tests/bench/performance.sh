@@ -373,14 +373,15 @@ if [ -s "$work/rss.log" ]; then
   awk -v settled="${settled:-0}" -v games="${games:-0}" '
     { t[NR] = $1; v[NR] = $2; if ($2 > max) { max = $2; at = $1 } }
     END {
-      # The first sample on the title, after start-up; the first once every
-      # screen had been seen; the last one, on the title again.
+      # The first sample on the title, after start-up; the most it took
+      # before the short games, once every screen had been seen; the last
+      # one, on the title again after them.
       for (i = 1; i <= NR && t[i] < 5; ++i) {}
-      for (j = 1; j < NR && t[j] < settled; ++j) {}
+      for (j = 1; j < NR && t[j] < settled; ++j) if (v[j] > before) before = v[j]
       printf "start %d (at %.0f s)  max %d (at %.0f s)  end %d (at %.0f s)\n", v[i], t[i], max, at,
         v[NR], t[NR]
-      printf "every screen seen at %.0f s: %d; then %d short games: end - that %+d  %s\n", t[j],
-        v[j], games, v[NR] - v[j], v[NR] - v[j] <= 256 ? "flat" : "NOT FLAT"
+      printf "most before the %d short games (every screen seen by %.0f s): %d; end - that %+d  %s\n",
+        games, settled, before, v[NR] - before, v[NR] <= before ? "flat" : "NOT FLAT"
     }' "$work/rss.log"
   echo "samples: $(awk '{printf "%d ", $2}' "$work/rss.log")"
 else
@@ -392,7 +393,8 @@ echo "== Summary"
 echo "machine load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ -n "${game_start:-}" ]; then
   echo "start-up: the game $game_start s beyond the grid, the floor $floor_start s" \
-    "(medians of three)"
+    "(medians of three; target at most 0.1 s beyond the grid:" \
+    "$([ "$(echo "$game_start <= 0.1" | bc)" = 1 ] && echo met || echo NOT MET))"
 fi
 for line in "${screens[@]}"; do echo "$line"; done
 exit $missing
