@@ -40,11 +40,15 @@ struct ProgramEnded {
 // A picture that reached the screen.
 struct Frame {
   int64_t ticks = 0;      // virtual time of the copy to the screen
-  uint64_t hash = 0;      // hash of the whole 640x480 picture
+  uint64_t hash = 0;      // hash of the whole 640x480 picture on the screen
   bool vsynced = false;   // a retrace wait came since the previous frame
   bool acquired = false;  // the screen was acquired around the copy
   int width = 0, height = 0;
-  // 16-bit pixels of the picture, row by row; kept for the newest frames only.
+  // Rows of the picture that the present sent; the screen kept the others
+  // from the frame before.
+  int rowsSent = 0;
+  // 16-bit pixels of the screen after the copy, row by row; kept for the
+  // newest frames only.
   std::shared_ptr<const std::vector<uint16_t>> pixels;
 
   double seconds() const { return double(ticks) / kTicksPerSecond; }

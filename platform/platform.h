@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -52,8 +53,11 @@ void showMessage(const std::string& text);
 void vsync();
 void acquireScreen();
 void releaseScreen();
-// Copies a picture of the window's size to the screen.
-void showOnScreen(BITMAP* picture);
+// Copies a picture of the window's size to the screen. `changed` holds a
+// flag per row of it: the rows not flagged are the same as in the picture
+// shown before and are not sent again. The first picture after a mode is set
+// is sent whole, whatever the flags say.
+void showOnScreen(BITMAP* picture, const std::vector<bool>& changed);
 
 // ---- Time -----------------------------------------------------------------
 

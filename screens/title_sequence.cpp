@@ -62,10 +62,13 @@ std::string bannerAt(int t) {
   return banner;
 }
 
+// The background is solid, without the mask colour, so two plain copies
+// show it: its right part at the left, then its left part after it. A masked
+// draw would test every pixel for nothing, in most frames of the cycle.
 void drawBackground(BITMAP* target, int t) {
   int s = t % kScreenWidth;
-  draw_sprite(target, title_background, s - kScreenWidth, 0);
-  draw_sprite(target, title_background, s, 0);
+  blit(title_background, target, kScreenWidth - s, 0, 0, 0, s, kScreenHeight);
+  blit(title_background, target, 0, 0, s, 0, kScreenWidth - s, kScreenHeight);
 }
 
 void drawBannerPage(BITMAP* target, int t) {

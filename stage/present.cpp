@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "gfx/images.h"
 #include "platform/platform.h"
@@ -11,10 +12,22 @@
 BITMAP* back_buffer = nullptr;
 BITMAP* stretch_buffer = nullptr;
 
+namespace {
+
+// The rows of the stretch buffer that the last doubling changed, and whether
+// the next present must send them all: a new stretch buffer says nothing of
+// what the screen shows.
+std::vector<bool> changed_rows;
+bool whole_picture_due = true;
+
+}  // namespace
+
 void createBuffers() {
   back_buffer = create_bitmap(kScreenWidth, kScreenHeight);
   stretch_buffer = create_bitmap(kWindowWidth, kWindowHeight);
   clear_bitmap(back_buffer);
+  clear_bitmap(stretch_buffer);
+  whole_picture_due = true;
 }
 
 void releaseBuffers() {
@@ -24,26 +37,70 @@ void releaseBuffers() {
 
 static_assert(kScreenScale == 2, "the present doubles pixels; another scale needs another stretch");
 
+namespace {
+
+// Each 16-bit pixel becomes a pair in one 32-bit store: the same picture
+// stretch_blit makes, at a fraction of the library's general stretcher's
+// cost. The width is a plain parameter so that the compiler, which cannot
+// tell the stores from the bitmap's fields, vectorises the loop.
+void doubleRow(const uint16_t* in, uint16_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    uint32_t pair = in[x] * 0x10001u;
+    std::memcpy(out + 2 * x, &pair, sizeof pair);
+  }
+}
+
+// The same, over a row that holds a doubled row already; returns whether
+// any pair differs from the one it replaced.
+bool doubleRowOver(const uint16_t* in, uint16_t* out, int width) {
+  uint32_t difference = 0;
+  for (int x = 0; x < width; ++x) {
+    uint32_t pair = in[x] * 0x10001u, old;
+    std::memcpy(&old, out + 2 * x, sizeof old);
+    difference |= old ^ pair;
+    std::memcpy(out + 2 * x, &pair, sizeof pair);
+  }
+  return difference != 0;
+}
+
+const uint16_t* sourceRow(BITMAP* source, int y) {
+  return reinterpret_cast<const uint16_t*>(source->line[y]);
+}
+
+uint16_t* targetRow(BITMAP* target, int y) { return reinterpret_cast<uint16_t*>(target->line[y]); }
+
+}  // namespace
+
 void doubleSize(BITMAP* source, BITMAP* target) {
-  // Each 16-bit pixel becomes a pair in one 32-bit store, and each doubled
-  // row is copied once more below itself: the same picture stretch_blit makes,
-  // at a fraction of the library's general stretcher's cost.
+  const size_t rowBytes = size_t(target->w) * sizeof(uint16_t);
   for (int y = 0; y < source->h; ++y) {
-    const uint16_t* in = reinterpret_cast<const uint16_t*>(source->line[y]);
-    uint16_t* out = reinterpret_cast<uint16_t*>(target->line[2 * y]);
-    for (int x = 0; x < source->w; ++x) {
-      uint32_t pair = in[x] * 0x10001u;
-      std::memcpy(out + 2 * x, &pair, sizeof pair);
-    }
-    std::memcpy(target->line[2 * y + 1], out, size_t(source->w) * 2 * sizeof(uint16_t));
+    doubleRow(sourceRow(source, y), targetRow(target, 2 * y), source->w);
+    std::memcpy(target->line[2 * y + 1], target->line[2 * y], rowBytes);
+  }
+}
+
+void doubleChangedRows(BITMAP* source, BITMAP* target, std::vector<bool>& changed) {
+  // Comparing while doubling costs next to nothing: the stores read the old
+  // pairs' cache lines anyway. A row that stands still then costs no copy
+  // below it, and no trip to the screen.
+  const size_t rowBytes = size_t(target->w) * sizeof(uint16_t);
+  changed.assign(target->h, false);
+  for (int y = 0; y < source->h; ++y) {
+    if (!doubleRowOver(sourceRow(source, y), targetRow(target, 2 * y), source->w)) continue;
+    std::memcpy(target->line[2 * y + 1], target->line[2 * y], rowBytes);
+    changed[2 * y] = changed[2 * y + 1] = true;
   }
 }
 
 namespace {
 
 void stretchAndShow() {
-  doubleSize(back_buffer, stretch_buffer);
-  platform::showOnScreen(stretch_buffer);
+  doubleChangedRows(back_buffer, stretch_buffer, changed_rows);
+  if (whole_picture_due) {
+    changed_rows.assign(changed_rows.size(), true);
+    whole_picture_due = false;
+  }
+  platform::showOnScreen(stretch_buffer, changed_rows);
 }
 
 }  // namespace

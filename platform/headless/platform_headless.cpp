@@ -43,6 +43,10 @@ struct World {
   std::function<void(const headless::Frame&)> presentHook;
   bool modeSet = false;
   bool failMode = false;
+  // What the screen shows, as the real one keeps it: rows a present does not
+  // send stay as they were. Held from the first picture after a mode is set.
+  std::vector<uint16_t> screen;
+  bool screenHeld = false;
   std::string title;
   std::vector<std::string> messages;
   int vsyncs = 0;
@@ -165,6 +169,7 @@ void removeSound() { world.soundInstalled = false; }
 bool setFullscreenMode() {
   if (world.failMode) return false;
   world.modeSet = true;
+  world.screenHeld = false;
   return true;
 }
 
@@ -183,18 +188,25 @@ void acquireScreen() { ++world.acquireDepth; }
 
 void releaseScreen() { --world.acquireDepth; }
 
-void showOnScreen(BITMAP* picture) {
+void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
   headless::Frame frame;
   frame.ticks = world.now;
   frame.vsynced = world.vsyncSincePresent;
   frame.acquired = world.acquireDepth > 0;
   frame.width = picture->w;
   frame.height = picture->h;
-  auto pixels = std::make_shared<std::vector<uint16_t>>(size_t(picture->w) * picture->h);
+  const size_t rowPixels = size_t(picture->w);
+  const bool whole = !world.screenHeld || world.screen.size() != rowPixels * picture->h ||
+                     changed.size() != size_t(picture->h);
+  if (whole) world.screen.assign(rowPixels * picture->h, 0);
   for (int y = 0; y < picture->h; ++y) {
+    if (!whole && !changed[y]) continue;
     const uint16_t* row = reinterpret_cast<const uint16_t*>(picture->line[y]);
-    std::copy(row, row + picture->w, pixels->begin() + size_t(y) * picture->w);
+    std::copy(row, row + picture->w, world.screen.begin() + rowPixels * y);
+    ++frame.rowsSent;
   }
+  world.screenHeld = true;
+  auto pixels = std::make_shared<std::vector<uint16_t>>(world.screen);
   frame.hash = hashPixels(*pixels);
   frame.pixels = std::move(pixels);
   world.vsyncSincePresent = false;

@@ -15,9 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -132,27 +130,20 @@ void releaseScreen() { release_screen(); }
 // converts every row it copies to the X server's pixel format, and in most
 // frames much of the picture stands still. The library keeps the window's
 // content itself, so rows not sent stay as they were.
-void showOnScreen(BITMAP* picture) {
-  static std::vector<uint16_t> shown;
-  const size_t rowPixels = size_t(picture->w);
-  if (shown.size() != rowPixels * picture->h || !onScreen) {
-    shown.assign(rowPixels * picture->h, 0);
+void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
+  if (!onScreen || changed.size() != size_t(picture->h)) {
     blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h);
-    for (int y = 0; y < picture->h; ++y)
-      std::memcpy(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
     onScreen = true;
     return;
   }
   int y = 0;
   while (y < picture->h) {
-    if (std::memcmp(&shown[rowPixels * y], picture->line[y], rowPixels * 2) == 0) {
+    if (!changed[y]) {
       ++y;
       continue;
     }
     int first = y;
-    for (; y < picture->h && std::memcmp(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
-         ++y)
-      std::memcpy(&shown[rowPixels * y], picture->line[y], rowPixels * 2);
+    while (y < picture->h && changed[y]) ++y;
     blit(picture, screen, 0, first, 0, first, picture->w, y - first);
   }
 }

@@ -1,6 +1,7 @@
 // What the music costs: the day's tune decoded through the MP3 stream into
 // the double's audio stream, as a day feeds it, in seconds of music per
-// second of processor time. Run from the run folder, for the data files:
+// second of processor time and in processor time per 1/60 s of music, a
+// frame's worth. Run from the run folder, for the data files:
 //   cd build/run && ../tests/bench/mp3_bench
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,10 @@ void DecodeTheDaysTune(benchmark::State& state) {
     seconds += double(headless::streams().at(0).pcm.size()) / (44100 * 4);
   }
   state.counters["music_s_per_cpu_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+  // What a frame of the game pays to keep the tune going: the processor
+  // time per 1/60 s of music.
+  state.counters["cpu_s_per_60th_s"] =
+      benchmark::Counter(seconds * 60, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(DecodeTheDaysTune)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,14 @@
-// What a frame costs: a frame of a day in the shop and of a bonus round
-// (logic and drawing), and the present's doubling of the 320x240 picture,
-// against the library's general stretch it replaces; and what building the
-// world and proving every picture at start-up cost, which the player waits
-// for before the grid. Run from the run folder, for the data files.
+// What a frame costs: a frame of the title, of a day in the shop and of a
+// bonus round (logic, drawing and the present's doubling), and the doubling
+// of the 320x240 picture alone, against the library's general stretch it
+// replaces; and what building the world and proving every picture at
+// start-up cost, which the player waits for before the grid. Run from the
+// run folder, for the data files:
+//   cd build/run && ../tests/bench/present_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/data_file_check.h"
 #include "app/game_flow.h"
@@ -16,6 +19,7 @@
 #include "day/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "screens/title_sequence.h"
 #include "stage/clocks.h"
 #include "stage/present.h"
 #include "tests/support/world_fixture.h"
@@ -59,18 +63,57 @@ void BM_LibraryStretch(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryStretch);
 
-// One frame of a day in progress: a scripted player walks, picks and throws
-// while customers come and go. Measured without the present.
+// The world on the double, as the main routine builds it, torn down at the
+// end of a benchmark.
+struct HeadlessWorld {
+  HeadlessWorld() {
+    headless::reset();
+    platform::initLibrary();
+    set_color_depth(16);
+    set_color_conversion(COLORCONV_24_TO_16);
+    platform::installSound();
+    platform::setFullscreenMode();
+    srand(1);
+    buildWorld();
+  }
+  ~HeadlessWorld() {
+    tearDownWorld();
+    platform::exitLibrary();
+  }
+};
+
+// The present's part of a frame that is the game's: the doubling, which
+// also finds the rows to send, and the clear. Sending them is the library's.
+void doubleAndClear() {
+  static std::vector<bool> changed;
+  doubleChangedRows(back_buffer, stretch_buffer, changed);
+  clear_bitmap(back_buffer);
+}
+
+// One frame of the title, where the background scrolls on every page: the
+// logic, the drawing and the doubling.
+void BM_TitleFrame(benchmark::State& state) {
+  HeadlessWorld world;
+  TitleSequence title;
+  headless::setMouseButtons(0);
+  for (auto _ : state) {
+    // The first 250 frames of the cycle are dark and cheap.
+    if (titleClock < 250) titleClock = 250;
+    title.runFrame(back_buffer);
+    doubleAndClear();
+  }
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of a day in progress, the day given (day 16 is as busy as the
+// shop gets: customers come twice as often as on day 1 and the belt runs at
+// double speed): a scripted player walks, picks and throws while customers
+// come and go. The logic, the drawing and the doubling.
 void BM_DayFrame(benchmark::State& state) {
-  headless::reset();
-  platform::initLibrary();
-  set_color_depth(16);
-  set_color_conversion(COLORCONV_24_TO_16);
-  platform::installSound();
-  platform::setFullscreenMode();
-  srand(1);
-  buildWorld();
+  HeadlessWorld world;
   startGame();
+  day_number = int(state.range(0)) - 1;
+  setUpNextDay(false);
   startDayClock();
   DayRound round;
   int frame = 0;
@@ -80,30 +123,22 @@ void BM_DayFrame(benchmark::State& state) {
     headless::setMouse(x, y);
     headless::setMouseButtons(buttons);
     round.runDayFrame();
-    clear_bitmap(back_buffer);
+    doubleAndClear();
     // Keep the day going: the clock would end it after a minute.
     day_timer = 6000;
     if (game_state->lives() < 2) game_state->setLives(3);
   }
-  tearDownWorld();
-  platform::exitLibrary();
 }
-BENCHMARK(BM_DayFrame);
+BENCHMARK(BM_DayFrame)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-// One frame of a bonus round in full flow, with toys falling and Brisel
-// chasing the lowest: a new round is set up whenever the last one ends.
-// Measured without the present and without the card's wait.
+// One frame of a bonus round in full flow, the day given (from day 7 on the
+// toys come twice as often as on day 3), with toys falling and Brisel
+// chasing the lowest: a new round is set up whenever the last one ends. The
+// logic, the drawing and the doubling, without the card's wait.
 void BM_BonusFrame(benchmark::State& state) {
-  headless::reset();
-  platform::initLibrary();
-  set_color_depth(16);
-  set_color_conversion(COLORCONV_24_TO_16);
-  platform::installSound();
-  platform::setFullscreenMode();
-  srand(1);
-  buildWorld();
+  HeadlessWorld world;
   startGame();
-  day_number = 2;
+  day_number = int(state.range(0)) - 1;
   setUpNextDay(false);
   BonusRound round;
   round.runBonusFrame();  // the card and the set-up
@@ -116,12 +151,10 @@ void BM_BonusFrame(benchmark::State& state) {
       round.runBonusFrame();
       state.ResumeTiming();
     }
-    clear_bitmap(back_buffer);
+    doubleAndClear();
   }
-  tearDownWorld();
-  platform::exitLibrary();
 }
-BENCHMARK(BM_BonusFrame);
+BENCHMARK(BM_BonusFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 // Start-up's build of the world: every picture, bank and sound decoded from
 // the data files, and torn down again.

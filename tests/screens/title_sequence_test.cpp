@@ -196,6 +196,22 @@ TEST_F(TitleTest, EachBoundaryOfTheCycleShowsItsPage) {
   }
 }
 
+// The backgrounds are copied whole, without a mask (the title's scroll, the
+// shop, the field): a pixel of the mask colour would show as magenta there,
+// where a masked draw would have left it black.
+TEST_F(TitleTest, NoBackgroundHoldsTheMaskColour) {
+  for (const data_files::ImageFile& file : data_files::kImages) {
+    if (file.role != data_files::ImageRole::Background) continue;
+    BITMAP* image = loadImage(file);
+    const int mask = bitmap_mask_color(image);
+    int masked = 0;
+    for (int y = 0; y < image->h; ++y)
+      for (int x = 0; x < image->w; ++x) masked += getpixel(image, x, y) == mask;
+    EXPECT_EQ(masked, 0) << file.path;
+    releaseImage(image);
+  }
+}
+
 TEST_F(TitleTest, AfterTheBackgroundAloneTheCycleStartsAgainInTheDark) {
   showFrame(1700);
   runFrame();

@@ -1,0 +1,400 @@
+#!/usr/bin/env bash
+# What the game costs, every figure from one run so that they compare:
+#  - the real game's share of a core on each screen (the title, a day, a
+#    bonus round, the pause, the name entry), each against the floor: a bare
+#    program on the same library (tests/bench/floor.cpp) that shows a moving
+#    320x240 picture doubled at 60 Hz, run side by side on a virtual X server
+#    of its own, so that both see the same load over the same seconds;
+#  - the game's resident memory over ten minutes of play and idling;
+#  - its start-up, from the exec to the title's first frame less the grid's
+#    1.5 s, against the floor's exec to its first frame, both seen from
+#    outside on the screen;
+#  - a frame's cost on the test double (logic, drawing, doubling) for the
+#    title, the busiest day and the bonus round, and the music's decoding.
+# The game is played as a person plays it: xdotool for the clicks and keys,
+# and the window player for days 1 and 2 and the bonus round's toys.
+# Takes about fifteen minutes. Usage: tests/bench/performance.sh
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+source tools/setup.sh
+install_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build_into build -DBUILD_TESTING=ON >/dev/null || exit 1
+
+root=$(pwd)
+data_dir=$root/build/run
+game=$data_dir/gizzwick
+bench=$root/build/tests/bench
+player=$root/build/tests/window/window_player
+screen_check=$root/build/tests/window/screen_check
+hz=$(getconf CLK_TCK)
+# A frame of the game at 60 Hz, in microseconds.
+frame_us=16667
+
+work=$(mktemp -d /tmp/gizzwick-bench-XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+missing=0
+# Says that a figure could not be measured; the run goes on and fails at
+# the end.
+not_measured() {
+  echo "NOT MEASURED: $*"
+  missing=1
+}
+
+echo "== The machine"
+echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), $(nproc) cores," \
+  "$(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo); $(uname -sr)"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# ---- Frame costs on the test double -------------------------------------------
+
+echo
+echo "== A frame's cost on the test double (CPU time; target under 5% of the 16.7 ms frame)"
+# Prints the benchmarks' table, then each frame's CPU time as a share of a
+# frame.
+frame_share() {
+  awk -v frame="$frame_us" '
+    { print }
+    $1 ~ /^BM_(Title|Day|Bonus)Frame/ || $1 ~ /^BM_DoubleSize/ {
+      cpu = $4; unit = $5
+      us = unit == "ns" ? cpu / 1000 : unit == "ms" ? cpu * 1000 : cpu
+      share[$1] = sprintf("%-18s %8.1f us  %5.2f%% of a frame  %s", $1, us, 100 * us / frame,
+                          100 * us / frame < 5 ? "met" : "NOT MET")
+      order[++n] = $1
+    }
+    END { print ""; for (i = 1; i <= n; ++i) print share[order[i]] }'
+}
+(cd "$data_dir" && "$bench/present_bench" --benchmark_min_time=0.5 2>/dev/null) | grep -E '^(BM_|-|Benchmark)' |
+  frame_share || not_measured "present_bench"
+
+echo
+echo "== The music's decoding (the day's tune, fed a frame at a time)"
+mp3=$(cd "$data_dir" && "$bench/mp3_bench" 2>/dev/null | grep '^DecodeTheDaysTune')
+if [ -n "$mp3" ]; then
+  echo "$mp3"
+  per60=$(sed -nE 's/.*cpu_s_per_60th_s=([0-9.]+)u.*/\1/p' <<<"$mp3")
+  [ -n "$per60" ] && awk -v us="$per60" -v frame="$frame_us" 'BEGIN {
+    printf "decoding per 1/60 s of music: %.1f us CPU, %.3f%% of a frame  %s\n", us,
+      100 * us / frame, 100 * us / frame < 5 ? "met" : "NOT MET" }'
+else
+  not_measured "mp3_bench"
+fi
+
+# ---- Virtual X servers and the sound --------------------------------------------
+
+# Starts a 640x480 virtual X server on a free display and sets the variable
+# named $2 to that display. Not in a command substitution: that would wait
+# for the server to end.
+start_x() {
+  local name=$1
+  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/$name.display" \
+    2>"$work/$name.xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/$name.display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/$name.display" ] || {
+    echo "Xvfb did not start: $(cat "$work/$name.xvfb.log")" >&2
+    exit 1
+  }
+  printf -v "$2" ':%s' "$(cat "$work/$name.display")"
+}
+
+# A home folder whose sound device is a WAV file, with the library's ALSA
+# fragments kept short, as the window tests have it: with its default the
+# file sink takes sound at about twice real time, which no sound card does.
+make_home() {
+  local home=$work/$1-home
+  mkdir -p "$home"
+  sed "s|@WAV@|$work/$1.wav|" "$root/tests/window/asoundrc.in" >"$home/.asoundrc"
+  printf '[sound]\nalsa_fragsize = 441\n' >"$home/.allegrorc"
+  echo "$home"
+}
+
+# A run folder with the six data folders, as ./play lays it out.
+make_run_dir() {
+  local dir=$work/$1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
+  echo "$dir"
+}
+
+start_x game game_display
+start_x floor floor_display
+game_home=$(make_home game)
+floor_home=$(make_home floor)
+
+# ---- Start-up ----------------------------------------------------------------------
+
+echo
+echo "== Start-up, seen on the screen (three runs each)"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+game_starts=()
+floor_starts=()
+for i in 1 2 3; do
+  out=$(cd "$work" && DISPLAY=$game_display HOME=$floor_home "$bench/first_frame" floor 20 \
+    "$bench/floor" 30 2>>"$work/startup.log")
+  floor_at=$(sed -nE 's/^first frame ([0-9.]+)$/\1/p' <<<"$out")
+  [ -n "$floor_at" ] && floor_starts+=("$floor_at")
+  run=$(make_run_dir startup)
+  out=$(cd "$run" && DISPLAY=$game_display HOME=$game_home "$bench/first_frame" game 30 "$game" \
+    2>>"$work/startup.log")
+  grid=$(sed -nE 's/^grid ([0-9.]+)$/\1/p' <<<"$out")
+  at=$(sed -nE 's/^first frame ([0-9.]+)$/\1/p' <<<"$out")
+  [ -n "$at" ] && game_starts+=("$(echo "$at - 1.5" | bc)")
+  echo "run $i: the floor's first frame after ${floor_at:-?} s; the game's grid after ${grid:-?} s," \
+    "its title's first frame after ${at:-?} s"
+done
+if [ ${#game_starts[@]} = 3 ] && [ ${#floor_starts[@]} = 3 ]; then
+  game_start=$(printf '%s\n' "${game_starts[@]}" | median)
+  floor_start=$(printf '%s\n' "${floor_starts[@]}" | median)
+else
+  not_measured "a start-up did not show its first frame"
+fi
+
+# ---- The game played, beside the floor -----------------------------------------------
+
+# The floor runs for the whole session on its own server.
+(cd "$work" && DISPLAY=$floor_display HOME=$floor_home exec "$bench/floor" 1200) \
+  >"$work/floor.log" 2>&1 &
+floor_pid=$!
+pids+=($floor_pid)
+floor_started=$(date +%s.%N)
+
+export DISPLAY=$game_display HOME=$game_home
+# A table whose every score is below zero: whatever the game earns makes an
+# entry, so the name entry comes when it ends.
+: >"$work/low.dat"
+for name in ONE TWO SIX TEN MAX; do printf '\xff\xff\xff\xff%s' $name >>"$work/low.dat"; done
+run=$(make_run_dir session)
+cp "$work/low.dat" "$run/hi.dat"
+(cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+game_started=$(date +%s.%N)
+
+# The resident memory every five seconds while the game runs.
+(
+  while [ -e "/proc/$game_pid" ]; do
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$game_pid/status" 2>/dev/null)
+    [ -n "$rss" ] && echo "$(echo "$(date +%s.%N) - $game_started" | bc) $rss" >>"$work/rss.log"
+    sleep 5
+  done
+) &
+rss_pid=$!
+pids+=($rss_pid)
+
+# Screenshots as raw RGB, read with the game's own font and pictures.
+shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
+shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
+shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
+title_shown() {
+  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
+}
+prompt() { shows_text "$1" "$2" 104 white; }
+in_play() {
+  prompt "Pick a Toy" 120 || prompt "Pick a Customer" 100 || prompt "Throw with the mouse!!" 72
+}
+paused() { shows_text "Pause!" 136 112 yellow; }
+bonus_card() { shows_text "Bonus Round!" 112 112 yellow; }
+naming() { shows_text "Enter Your Name" 100 32 red; }
+
+# Runs until the predicate holds, taking a screenshot every half second, for
+# at most $1 seconds.
+wait_for_screen() {
+  local end=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -le $end ]; do
+    shot && "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+press_key() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+screens=()
+# Measures the game and the floor over the next $2 seconds, as the screen $1.
+measure() {
+  local name=$1 seconds=$2 g0 f0 t0 g1 f1 t1
+  g0=$(ticks $game_pid)
+  f0=$(ticks $floor_pid)
+  t0=$(date +%s.%N)
+  sleep "$seconds"
+  g1=$(ticks $game_pid)
+  f1=$(ticks $floor_pid)
+  t1=$(date +%s.%N)
+  if [ -z "$g1" ] || [ -z "$f1" ]; then
+    not_measured "$name: the game or the floor ended"
+    return
+  fi
+  local line
+  line=$(awk -v n="$name" -v g=$((g1 - g0)) -v f=$((f1 - f0)) -v s="$(echo "$t1 - $t0" | bc)" \
+    -v hz="$hz" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    r = f > 0 ? g / f : 0
+    printf "%-12s %5.1f s  game %5.2f%%  floor %5.2f%%  ratio %4.2f  %-7s load %s\n", n, s,
+      100 * g / hz / s, 100 * f / hz / s, r, r <= 1.0 ? "met" : "NOT MET", load }')
+  echo "$line"
+  screens+=("$line")
+}
+
+echo
+echo "== Each screen's share of a core against the floor's over the same seconds"
+echo "   (target: ratio at most 1.00)"
+echo "session started $(date -u +%H:%M:%S) UTC"
+
+# The title, once its background scrolls: a little after the banner turns
+# red, for 20 s, which ends before the cycle's dark start comes round again.
+if wait_for_screen 30 title_shown; then
+  sleep 2
+  measure title 20
+else
+  not_measured "title: it never showed"
+fi
+
+# Day 1, played by the window player, which goes on through day 2 to the
+# bonus round's card; measured from ten seconds into the day, when the
+# shop has filled.
+xdotool mousemove 320 240 mousedown 1
+sleep 0.1
+xdotool mouseup 1
+if wait_for_screen 10 in_play; then
+  (cd "$data_dir" && exec "$player" play-until-bonus 300) >"$work/shop.log" 2>&1 &
+  shop_pid=$!
+  pids+=($shop_pid)
+  sleep 10
+  measure day 20
+  wait $shop_pid
+  shop_code=$?
+else
+  not_measured "day: a click did not start a day"
+  shop_code=1
+fi
+
+# The bonus round: the card shows for a second and a half, then the toys
+# come, fifty of them over some eighteen seconds; the player catches them.
+if [ $shop_code = 0 ]; then
+  (cd "$data_dir" && exec "$player" catch 60) >"$work/catch.log" 2>&1 &
+  catch_pid=$!
+  pids+=($catch_pid)
+  sleep 2.5
+  measure bonus 14
+  wait $catch_pid
+else
+  not_measured "bonus: the player did not reach the bonus round: $(tail -3 "$work/shop.log")"
+fi
+
+# The pause, early in the next day.
+if wait_for_screen 60 in_play; then
+  press_key p
+  if wait_for_screen 5 paused; then
+    sleep 2
+    measure pause 20
+  else
+    not_measured "pause: P did not pause"
+  fi
+  press_key p
+else
+  not_measured "pause: no day came to pause in"
+fi
+
+# Left alone, the game runs out of lives, and its score goes into the table.
+if wait_for_screen 600 naming; then
+  xdotool mousemove 20 20
+  sleep 2
+  measure "name entry" 20
+  # END!, held until the title comes back.
+  xdotool mousemove 320 310 mousedown 1
+  wait_for_screen 10 title_shown
+  xdotool mouseup 1
+else
+  not_measured "name entry: a game left alone never came to it"
+fi
+
+# Every screen has been seen once. Until ten minutes have passed, short
+# games begun and left with Escape, and the title between them: the memory
+# must not grow with them.
+settled=$(echo "$(date +%s.%N) - $game_started" | bc)
+end=$(echo "$game_started + 600" | bc)
+games=0
+while [ "$(echo "$(date +%s.%N) + 30 < $end" | bc)" = 1 ]; do
+  xdotool mousemove 320 240 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 15
+  press_key Escape
+  sleep 10
+  games=$((games + 1))
+done
+while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do sleep 1; done
+wait_for_screen 30 title_shown || not_measured "the title was not back after ten minutes"
+press_key Escape
+for _ in $(seq 100); do
+  kill -0 $game_pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $game_pid 2>/dev/null; then
+  not_measured "Escape on the title did not quit the game"
+else
+  wait $game_pid
+  code=$?
+  [ $code = 0 ] || not_measured "the game ended with $code: $(tail -3 "$work/game.log")"
+fi
+game_ended=$(date +%s.%N)
+floor_ticks=$(ticks $floor_pid)
+floor_seconds=$(echo "$(date +%s.%N) - $floor_started" | bc)
+kill $floor_pid 2>/dev/null
+wait $rss_pid 2>/dev/null
+
+# The sound ran at the speed a sound card takes it: bytes of 16-bit stereo
+# at 44.1 kHz against the time the game ran.
+wav_bytes=$(stat -c %s "$work/game.wav" 2>/dev/null || echo 0)
+echo "the game's sound: $(echo "scale=2; $wav_bytes / 176400 / ($game_ended - $game_started)" | bc)" \
+  "s recorded per second run"
+echo "the floor over the session: $(echo "scale=2; 100 * $floor_ticks / $hz / $floor_seconds" | bc)%" \
+  "of a core"
+
+echo
+echo "== Resident memory over ten minutes (kB, every 5 s)"
+if [ -s "$work/rss.log" ]; then
+  awk -v settled="${settled:-0}" -v games="${games:-0}" '
+    { t[NR] = $1; v[NR] = $2; if ($2 > max) { max = $2; at = $1 } }
+    END {
+      # The first sample on the title, after start-up; the most it took
+      # before the short games, once every screen had been seen; the last
+      # one, on the title again after them.
+      for (i = 1; i <= NR && t[i] < 5; ++i) {}
+      for (j = 1; j < NR && t[j] < settled; ++j) if (v[j] > before) before = v[j]
+      printf "start %d (at %.0f s)  max %d (at %.0f s)  end %d (at %.0f s)\n", v[i], t[i], max, at,
+        v[NR], t[NR]
+      printf "most before the %d short games (every screen seen by %.0f s): %d; end - that %+d  %s\n",
+        games, settled, before, v[NR] - before, v[NR] <= before ? "flat" : "NOT FLAT"
+    }' "$work/rss.log"
+  echo "samples: $(awk '{printf "%d ", $2}' "$work/rss.log")"
+else
+  not_measured "no memory samples"
+fi
+
+echo
+echo "== Summary"
+echo "machine load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ -n "${game_start:-}" ]; then
+  echo "start-up: the game $game_start s beyond the grid, the floor $floor_start s" \
+    "(medians of three; target at most 0.1 s beyond the grid:" \
+    "$([ "$(echo "$game_start <= 0.1" | bc)" = 1 ] && echo met || echo NOT MET))"
+fi
+for line in "${screens[@]}"; do echo "$line"; done
+exit $missing
