@@ -7,7 +7,13 @@
 // shown the last frame, doubles the picture, sends all of it to the screen,
 // and blocks on the library's timer until the next tick.
 //
-//   floor SECONDS
+//   floor SECONDS [library|by-hand]
+//
+// "library" (the default) doubles with the library's own stretch_blit: the
+// least a program on this library spends, the yardstick for the game's
+// target. "by-hand" doubles as the game's present does, with a loop the
+// compiler vectorises: a stricter yardstick, which leaves the game nothing
+// but its own drawing to spend.
 //
 // Runs for SECONDS (or until SIGTERM) and exits 0. Its picture has a
 // magenta frame two pixels wide around a pattern that scrolls, so that a
@@ -79,8 +85,9 @@ void drawFrame(BITMAP* target, const BITMAP* pattern, int t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: floor SECONDS\n");
+  const bool by_hand = argc == 3 && std::strcmp(argv[2], "by-hand") == 0;
+  if (argc < 2 || argc > 3 || (argc == 3 && !by_hand && std::strcmp(argv[2], "library") != 0)) {
+    std::fprintf(stderr, "usage: floor SECONDS [library|by-hand]\n");
     return 2;
   }
   const int frames = std::atoi(argv[1]) * 60;
@@ -110,7 +117,10 @@ int main(int argc, char** argv) {
     XLOCK();
     XSync(_xwin.display, False);
     XUNLOCK();
-    doubleSize(back, doubled);
+    if (by_hand)
+      doubleSize(back, doubled);
+    else
+      stretch_blit(back, doubled, 0, 0, 320, 240, 0, 0, 640, 480);
     blit(doubled, screen, 0, 0, 0, 0, 640, 480);
     clear_bitmap(back);
     waitForTick();

@@ -118,19 +118,23 @@ make_home() {
   echo "$home"
 }
 
-# A run folder with the six data folders, as ./play lays it out.
+# A run folder as ./play lays it out: the executable with the six data
+# folders beside it, where it plays and keeps its hi.dat.
 make_run_dir() {
   local dir=$work/$1
   rm -rf "$dir"
   mkdir -p "$dir"
+  cp "$game" "$dir/gizzwick"
   for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
   echo "$dir"
 }
 
 start_x game game_display
 start_x floor floor_display
+start_x hand hand_display
 game_home=$(make_home game)
 floor_home=$(make_home floor)
+hand_home=$(make_home hand)
 
 # ---- Start-up ----------------------------------------------------------------------
 
@@ -145,7 +149,7 @@ for i in 1 2 3; do
   floor_at=$(sed -nE 's/^first frame ([0-9.]+)$/\1/p' <<<"$out")
   [ -n "$floor_at" ] && floor_starts+=("$floor_at")
   run=$(make_run_dir startup)
-  out=$(cd "$run" && DISPLAY=$game_display HOME=$game_home "$bench/first_frame" game 30 "$game" \
+  out=$(cd "$run" && DISPLAY=$game_display HOME=$game_home "$bench/first_frame" game 30 ./gizzwick \
     2>>"$work/startup.log")
   grid=$(sed -nE 's/^grid ([0-9.]+)$/\1/p' <<<"$out")
   at=$(sed -nE 's/^first frame ([0-9.]+)$/\1/p' <<<"$out")
@@ -163,10 +167,15 @@ fi
 # ---- The game played, beside the floor -----------------------------------------------
 
 # The floor runs for the whole session on its own server.
-(cd "$work" && DISPLAY=$floor_display HOME=$floor_home exec "$bench/floor" 1200) \
+(cd "$work" && DISPLAY=$floor_display HOME=$floor_home exec "$bench/floor" 1200 library) \
   >"$work/floor.log" 2>&1 &
 floor_pid=$!
 pids+=($floor_pid)
+# Beside it, the stricter floor that doubles as the game does.
+(cd "$work" && DISPLAY=$hand_display HOME=$hand_home exec "$bench/floor" 1200 by-hand) \
+  >"$work/hand.log" 2>&1 &
+hand_pid=$!
+pids+=($hand_pid)
 floor_started=$(date +%s.%N)
 
 export DISPLAY=$game_display HOME=$game_home
@@ -176,7 +185,7 @@ export DISPLAY=$game_display HOME=$game_home
 for name in ONE TWO SIX TEN MAX; do printf '\xff\xff\xff\xff%s' $name >>"$work/low.dat"; done
 run=$(make_run_dir session)
 cp "$work/low.dat" "$run/hi.dat"
-(cd "$run" && exec "$game") >"$work/game.log" 2>&1 &
+(cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
 game_pid=$!
 pids+=($game_pid)
 game_started=$(date +%s.%N)
@@ -229,24 +238,27 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 screens=()
 # Measures the game and the floor over the next $2 seconds, as the screen $1.
 measure() {
-  local name=$1 seconds=$2 g0 f0 t0 g1 f1 t1
+  local name=$1 seconds=$2 g0 f0 h0 t0 g1 f1 h1 t1
   g0=$(ticks $game_pid)
   f0=$(ticks $floor_pid)
+  h0=$(ticks $hand_pid)
   t0=$(date +%s.%N)
   sleep "$seconds"
   g1=$(ticks $game_pid)
   f1=$(ticks $floor_pid)
+  h1=$(ticks $hand_pid)
   t1=$(date +%s.%N)
-  if [ -z "$g1" ] || [ -z "$f1" ]; then
-    not_measured "$name: the game or the floor ended"
+  if [ -z "$g1" ] || [ -z "$f1" ] || [ -z "$h1" ]; then
+    not_measured "$name: the game or a floor ended"
     return
   fi
   local line
-  line=$(awk -v n="$name" -v g=$((g1 - g0)) -v f=$((f1 - f0)) -v s="$(echo "$t1 - $t0" | bc)" \
-    -v hz="$hz" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+  line=$(awk -v n="$name" -v g=$((g1 - g0)) -v f=$((f1 - f0)) -v h=$((h1 - h0)) \
+    -v s="$(echo "$t1 - $t0" | bc)" -v hz="$hz" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
     r = f > 0 ? g / f : 0
-    printf "%-12s %5.1f s  game %5.2f%%  floor %5.2f%%  ratio %4.2f  %-7s load %s\n", n, s,
-      100 * g / hz / s, 100 * f / hz / s, r, r <= 1.0 ? "met" : "NOT MET", load }')
+    q = h > 0 ? g / h : 0
+    printf "%-12s %5.1f s  game %5.2f%%  floor %5.2f%%  ratio %4.2f  %-7s by-hand floor %5.2f%%  ratio %4.2f  load %s\n",
+      n, s, 100 * g / hz / s, 100 * f / hz / s, r, r <= 1.0 ? "met" : "NOT MET", 100 * h / hz / s, q, load }')
   echo "$line"
   screens+=("$line")
 }
@@ -356,7 +368,7 @@ fi
 game_ended=$(date +%s.%N)
 floor_ticks=$(ticks $floor_pid)
 floor_seconds=$(echo "$(date +%s.%N) - $floor_started" | bc)
-kill $floor_pid 2>/dev/null
+kill $floor_pid $hand_pid 2>/dev/null
 wait $rss_pid 2>/dev/null
 
 # The sound ran at the speed a sound card takes it: bytes of 16-bit stereo
