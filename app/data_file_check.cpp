@@ -5,7 +5,7 @@
 #include "data/data_files.h"
 #include "gfx/images.h"
 
-void checkDataFile(std::string path) {
+void checkDataFile(const std::string& path) {
   std::ifstream file(path);
   if (file.fail()) throw std::string("Error opening file: ") + path;
 }

@@ -9,7 +9,7 @@
 void checkDataFiles();
 
 // Opens one file for reading; throws "Error opening file: <path>" on failure.
-void checkDataFile(std::string path);
+void checkDataFile(const std::string& path);
 
 // Decodes every picture of data_files::kPaths in list order and lets it go
 // again. The first that does not load throws loadImage's "Error loading

@@ -19,7 +19,8 @@ constexpr std::array<signed char, 256> makeGlyphTable() {
     table['a' + i] = static_cast<signed char>(i);
   }
   const char punctuation[] = " .?!+-$%";
-  for (int i = 0; i < 8; ++i) table[static_cast<unsigned char>(punctuation[i])] = 26 + i;
+  for (int i = 0; i < 8; ++i)
+    table[static_cast<unsigned char>(punctuation[i])] = static_cast<signed char>(26 + i);
   for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<signed char>(34 + i);
   table['('] = 44;
   table[')'] = 45;
@@ -60,7 +61,8 @@ void BitmapFont::drawText(BITMAP* target, const std::string& text, int x, int y,
       column = 0;
       continue;
     }
-    int glyph = kGlyphTable[c];
+    // The table holds cell numbers, -1 for none, not characters.
+    int glyph = kGlyphTable[c];  // NOLINT(bugprone-signed-char-misuse)
     if (glyph >= 0)
       masked_blit(strip, target, glyph * kGlyphSize, 0, x + column * kGlyphSize, y, kGlyphSize,
                   kGlyphSize);

@@ -30,7 +30,7 @@ std::mutex save_turn;
 std::vector<uint32_t> saved_entries;
 
 void fill(HighScoreTable& table, int32_t score, const char (&names)[16]) {
-  for (int i = 0; i < kEntries; ++i) table.scores[i] = score;
+  for (int32_t& entry : table.scores) entry = score;
   std::memcpy(table.names, names, sizeof table.names);
 }
 
@@ -99,7 +99,7 @@ void useBuiltInHighScores(HighScoreTable& table) {
   fill(table, 5000, "KESTRUNESTUDIO!");
 }
 
-void loadHighScores(HighScoreTable& table, std::string path) {
+void loadHighScores(HighScoreTable& table, const std::string& path) {
   HighScoreTable work = table;
   std::fill(std::begin(work.added), std::end(work.added), 0);
   const ScoreFileContent file = readScoreFile(path);
@@ -131,7 +131,7 @@ void loadHighScores(HighScoreTable& table, std::string path) {
 // The file is read again at the moment of saving: another game run from the
 // same folder may have saved scores of its own since this one started, and
 // writing this table over them would lose them.
-void saveHighScores(HighScoreTable table, std::string path) {
+void saveHighScores(HighScoreTable table, const std::string& path) {
   std::lock_guard<std::mutex> turn(save_turn);
   std::vector<uint32_t> merged;
   const std::string problem =

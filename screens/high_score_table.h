@@ -40,7 +40,7 @@ void resetHighScores();
 // When the file is there but cannot be read, or cannot be written, one line
 // on standard error tells the player that the table will not be saved, and
 // why.
-void loadHighScores(HighScoreTable& table, std::string path);
+void loadHighScores(HighScoreTable& table, const std::string& path);
 
 // Fills `table` with the built-in entries a missing file gives, none counted
 // as added: for a run that has no file to keep its scores in.
@@ -54,7 +54,7 @@ void useBuiltInHighScores(HighScoreTable& table);
 // link followed to its target. A file that cannot be read, or is read-only,
 // is left alone. Any failure leaves the old file whole and is told in one
 // line on standard error. Safe to call from any thread; saves take turns.
-void saveHighScores(HighScoreTable table, std::string path);
+void saveHighScores(HighScoreTable table, const std::string& path);
 
 // True when `score` is strictly greater than at least one entry's score.
 bool isHighScore(const HighScoreTable& table, int score);

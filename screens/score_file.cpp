@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -143,7 +143,8 @@ bool resolveLinks(std::string& path, std::string& problem) {
       return false;
     }
     std::string next(target, size_t(n));
-    path = next[0] == '/' ? next : folderOf(path) + "/" + next;
+    if (next[0] != '/') next.insert(0, folderOf(path) + "/");
+    path = next;
   }
   problem = "cannot follow the link (" + describe(ELOOP) + ")";
   return false;

@@ -55,7 +55,7 @@ bool blinkShown(int t) { return t % 40 < 20; }
 // frames. A space comes out together with the letter after it, so the text
 // never ends in a space.
 std::string bannerAt(int t) {
-  const std::string banner = kBanner;
+  std::string banner = kBanner;
   int letters = t / 5 + 1;
   for (size_t i = 0; i < banner.size(); ++i)
     if (banner[i] != ' ' && --letters == 0) return banner.substr(0, i + 1);

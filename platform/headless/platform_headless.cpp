@@ -1,6 +1,7 @@
 // The headless platform double: the game's code runs on a virtual clock with
 // no display and no devices. See platform/headless.h for what a test controls.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/headless.h"
@@ -429,7 +430,8 @@ int64_t nowTicks() { return world.now; }
 double nowSeconds() { return double(world.now) / kTicksPerSecond; }
 
 void at(double seconds, std::function<void()> action) {
-  Action a{std::max(world.now, int64_t(seconds * kTicksPerSecond + 0.5)), std::move(action)};
+  Action a{std::max(world.now, int64_t(std::llround(seconds * kTicksPerSecond))),
+           std::move(action)};
   auto pos = std::upper_bound(world.actions.begin(), world.actions.end(), a.when,
                               [](int64_t when, const Action& b) { return when < b.when; });
   world.actions.insert(pos, std::move(a));
