@@ -213,6 +213,7 @@ void removeLeftovers(const std::string& folder, const std::string& name) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   const std::string prefix = name + kTempInfix;
+  // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and this stream is ours alone
   while (const dirent* entry = ::readdir(dir)) {
     const std::string found = entry->d_name;
     if (found.size() != prefix.size() + kTempRandom || found.compare(0, prefix.size(), prefix) != 0)

@@ -52,7 +52,8 @@ HighScoreTable makeTable(std::initializer_list<int32_t> scores, const char (&nam
 
 std::string namesOf(const HighScoreTable& t) { return std::string(t.names, 15); }
 
-void expectTable(const HighScoreTable& t, std::vector<int32_t> scores, const std::string& names) {
+void expectTable(const HighScoreTable& t, const std::vector<int32_t>& scores,
+                 const std::string& names) {
   EXPECT_EQ(std::vector<int32_t>(t.scores, t.scores + 5), scores);
   EXPECT_EQ(namesOf(t), names);
 }

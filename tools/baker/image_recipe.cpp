@@ -67,16 +67,14 @@ Image ImageRecipes::source(const SourceLine& line, const std::string& ref) {
 
 const Sheet& ImageRecipes::sheet(const SourceLine& line, const std::string& path) {
   auto it = sheets_.find(path);
-  if (it == sheets_.end()) {
-    try {
-      it = sheets_.emplace(path, Sheet::load(assetsDir_ + "/" + path, palette_)).first;
-    } catch (const BakeError& e) {
-      // Faults inside the sheet already name their own line; say who asked.
-      throw BakeError(std::string(e.what()) + "\n  (used at " + line.file + ":" +
-                      std::to_string(line.number) + ")");
-    }
+  if (it != sheets_.end()) return it->second;
+  try {
+    return sheets_.emplace(path, Sheet::load(assetsDir_ + "/" + path, palette_)).first->second;
+  } catch (const BakeError& e) {
+    // Faults inside the sheet already name their own line; say who asked.
+    throw BakeError(std::string(e.what()) + "\n  (used at " + line.file + ":" +
+                    std::to_string(line.number) + ")");
   }
-  return it->second;
 }
 
 Image ImageRecipes::apply(const SourceLine& line, const Image& in,
