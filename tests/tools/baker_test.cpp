@@ -116,12 +116,12 @@ TEST(BakerIcon, EachSizeTakesTheDrawingThatFillsMostAtAWholeScale) {
 
 TEST(BakerIcon, TheMaskColourIsSeeThroughInTheIconsPng) {
   const bake::Bytes png = bake::encodePng(picture({"X."}), true);
-  ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(png[25], 6) << "RGBA";
   // The image data: the zlib header, the one stored block's header, the
   // row's filter byte, then the two pixels.
-  const auto row = png.begin() + 41 + 2 + 5 + 1;
-  const bake::Bytes pixels(row, row + 8);
+  const size_t row = 41 + 2 + 5 + 1;
+  ASSERT_GE(png.size(), row + 8);
+  EXPECT_EQ(png[25], 6) << "RGBA";
+  const bake::Bytes pixels(png.begin() + row, png.begin() + row + 8);
   EXPECT_EQ(pixels, (bake::Bytes{10, 20, 30, 255, 0, 0, 0, 0}));
 }
 
