@@ -190,16 +190,20 @@ void showOnScreen(BITMAP* picture) {
   frame.acquired = world.acquireDepth > 0;
   frame.width = picture->w;
   frame.height = picture->h;
-  auto pixels = std::make_shared<std::vector<uint16_t>>(size_t(picture->w) * picture->h);
-  for (int y = 0; y < picture->h; ++y) {
-    const uint16_t* row = reinterpret_cast<const uint16_t*>(picture->line[y]);
-    std::copy(row, row + picture->w, pixels->begin() + size_t(y) * picture->w);
+  // Copying and hashing the picture costs more than the game's whole frame:
+  // a run that keeps no pictures skips it.
+  if (world.keptPictures > 0) {
+    auto pixels = std::make_shared<std::vector<uint16_t>>(size_t(picture->w) * picture->h);
+    for (int y = 0; y < picture->h; ++y) {
+      const uint16_t* row = reinterpret_cast<const uint16_t*>(picture->line[y]);
+      std::copy(row, row + picture->w, pixels->begin() + size_t(y) * picture->w);
+    }
+    frame.hash = hashPixels(*pixels);
+    frame.pixels = std::move(pixels);
   }
-  frame.hash = hashPixels(*pixels);
-  frame.pixels = std::move(pixels);
   world.vsyncSincePresent = false;
   world.frames.push_back(std::move(frame));
-  if (world.frames.size() > size_t(world.keptPictures))
+  if (world.keptPictures > 0 && world.frames.size() > size_t(world.keptPictures))
     world.frames[world.frames.size() - 1 - world.keptPictures].pixels.reset();
   if (world.presentHook) world.presentHook(world.frames.back());
 }
