@@ -254,7 +254,7 @@ class Player {
     const Toy* held = state.brisel().heldToy();
     if (held != heldBefore_) wrongThrow_ = held && chance(style_.wrongThrow);
     heldBefore_ = held;
-    if (wrongThrow_ && state.brisel().throwStep() < 0 && !game_mouse->swingMode()) {
+    if (held && wrongThrow_ && state.brisel().throwStep() < 0 && !game_mouse->swingMode()) {
       for (const auto& c : lanes) {
         if (c && (c->isGirl() ? held->girlsPrice() : held->boysPrice()) == 0) {
           x_ = c->x() + 16;
@@ -268,6 +268,7 @@ class Player {
     playing_ = false;
     pause_ = escape_ = 0;
     heldBefore_ = nullptr;
+    wrongThrow_ = false;
     const int score = score_ = game_state->earnings();
     totals_.bestScore = std::max(totals_.bestScore, score);
     rank_ = -1;
