@@ -143,6 +143,11 @@ void startGame() {
 
 void endGame() {
   in_game = false;
+  // "Game  Over" read no input for seven seconds: a click made meanwhile was
+  // aimed at nothing and must not start the next game on the title's first
+  // frame. A button still held stays latched from the press that started
+  // this game.
+  game_mouse->pollPointer();
   if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
   loadTitlePictures();
   releaseDayBackgrounds();

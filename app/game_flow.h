@@ -18,6 +18,7 @@ void runCurrentScreen();
 // Title to the first day: a fresh record, day 1, the shop.
 void startGame();
 // Game over to the title (through the name entry when a high score was made).
+// A click made while "Game  Over" showed is dropped, not taken by the title.
 void endGame();
 // Escape during a game: straight back to the title, nothing paid, no music.
 void leaveGame();

@@ -85,7 +85,8 @@ bool timerInstalled(void (*callback)());
 
 // ---- Screen ------------------------------------------------------------------
 const std::vector<Frame>& frames();
-// How many of the newest frames keep their picture (default 64).
+// How many of the newest frames keep their picture (default 64). With 0, no
+// frame has a picture or a hash: a long run then pays only for the game.
 void setKeptPictures(int count);
 // Called after every frame that reaches the screen.
 void onPresent(std::function<void(const Frame&)> hook);

@@ -207,12 +207,16 @@ void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
     ++frame.rowsSent;
   }
   world.screenHeld = true;
-  auto pixels = std::make_shared<std::vector<uint16_t>>(world.screen);
-  frame.hash = hashPixels(*pixels);
-  frame.pixels = std::move(pixels);
+  // Copying and hashing the whole screen costs more than the game's whole
+  // frame: a run that keeps no pictures skips it.
+  if (world.keptPictures > 0) {
+    auto pixels = std::make_shared<std::vector<uint16_t>>(world.screen);
+    frame.hash = hashPixels(*pixels);
+    frame.pixels = std::move(pixels);
+  }
   world.vsyncSincePresent = false;
   world.frames.push_back(std::move(frame));
-  if (world.frames.size() > size_t(world.keptPictures))
+  if (world.keptPictures > 0 && world.frames.size() > size_t(world.keptPictures))
     world.frames[world.frames.size() - 1 - world.keptPictures].pixels.reset();
   if (world.presentHook) world.presentHook(world.frames.back());
 }

@@ -152,6 +152,25 @@ void clickAt(double seconds, int x, int y, double held = 0.1) {
   headless::at(seconds + held, [] { headless::setMouseButtons(0); });
 }
 
+// "Game  Over" holds the pass for seven seconds and reads no input: a click
+// made meanwhile was aimed at nothing, and the title that follows does not
+// take it for a new game. The next press does.
+TEST_F(GameFlowDayTest, AClickDuringGameOverStartsNoGame) {
+  loadHighScores(high_scores, "no such file");  // five entries of $5000
+  game_state->setLives(0);
+  game_state->setEarnings(100);
+  clickAt(3.0, 160, 120);
+  runFrames(1);
+  ASSERT_FALSE(in_game);
+  ASSERT_FALSE(new_high_score);
+  runFrames(60);
+  EXPECT_FALSE(in_game) << "the click made during Game  Over started a game";
+  EXPECT_EQ(titleClock, 60);
+  headless::setMouseButtons(1);
+  runFrames(1);
+  EXPECT_TRUE(in_game);
+}
+
 // The game over sets the name entry due; the next pass runs it to its end,
 // and the title then starts from its first frame, with the new name on its
 // high-score page. The press on "END!" is still held as the title comes

@@ -4,7 +4,7 @@
 // role must decode, through the library, to the size its headers give, in
 // the screen's colours, every pixel the one the file holds.
 //
-// The seeds (bmp_seeds/) are cut from the baked pictures: the small ones
+// The seeds (corpus/bmp_header_fuzz/) are cut from the baked pictures: the small ones
 // whole, the headers of the large ones, the life icon again at 16 bits, and
 // the logo's bottom row, whose 450 bytes are padded to 452.
 #include <allegro.h>
