@@ -368,9 +368,12 @@ class Player {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int games = argc == 2 ? std::atoi(argv[1]) : 0;
-  if (games <= 0) {
-    std::fprintf(stderr, "usage: endurance GAMES (from the run folder)\n");
+  // Games are numbered from FIRST, and each draws its player from its
+  // number, so that runs side by side play different games.
+  const int games = argc == 2 || argc == 3 ? std::atoi(argv[1]) : 0;
+  const int firstGame = argc == 3 ? std::atoi(argv[2]) : 0;
+  if (games <= 0 || firstGame < 0) {
+    std::fprintf(stderr, "usage: endurance GAMES [FIRST] (from the run folder)\n");
     return 2;
   }
   // At least three runs of the program, twenty games each at most.
@@ -384,12 +387,12 @@ int main(int argc, char** argv) {
     headless::setKeptPictures(0);
     // Each game lasts an hour of play at the very most.
     headless::setTimeLimit(3600.0 * perRun);
-    Player player(first, std::min(perRun, games - first), totals);
+    Player player(firstGame + first, std::min(perRun, games - first), totals);
     headless::onPresent([&](const headless::Frame& f) { player.onFrame(f); });
     int code;
     try {
       ScopedWorkingDir cwd(dir);
-      code = runGizzwick(unsigned(totals.runs) + 1);
+      code = runGizzwick(unsigned(firstGame + totals.runs) + 1);
     } catch (const headless::TimeLimitExceeded&) {
       code = -2;
     }
