@@ -1,7 +1,5 @@
 #include "app/main_routine.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -42,18 +40,10 @@ void saveHighScoresBeforeTheEnd() {
   if (!score_file.empty()) saveHighScores(high_scores, score_file);
 }
 
-// One whole line in one write, like the table's own reports of a file it
-// cannot keep.
-void tellScoresNotKept() {
-  const std::string line = "Gizzwick: " + scores_problem + "; the high scores will not be saved\n";
-  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;
-}
-
 void loadTheHighScores() {
   if (!score_file.empty()) return loadHighScores(high_scores, score_file);
   useBuiltInHighScores(high_scores);
-  tellScoresNotKept();
+  tellPlayer(scores_problem + "; the high scores will not be saved");
 }
 
 void startUp() {

@@ -85,14 +85,14 @@ int insertEntry(HighScoreTable& table, int32_t score, const char* name, uint32_t
   return -1;
 }
 
+}  // namespace
+
 // One whole line in one write, so that it cannot mix with other output.
 void tellPlayer(const std::string& what) {
   const std::string line = "Gizzwick: " + what + "\n";
   ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
   (void)ignored;
 }
-
-}  // namespace
 
 void useBuiltInHighScores(HighScoreTable& table) {
   table = HighScoreTable{};

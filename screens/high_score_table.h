@@ -42,6 +42,10 @@ void resetHighScores();
 // why.
 void loadHighScores(HighScoreTable& table, const std::string& path);
 
+// Prints "Gizzwick: <what>" on standard error as one line, for what the
+// player must know about the high scores' file.
+void tellPlayer(const std::string& what);
+
 // Fills `table` with the built-in entries a missing file gives, none counted
 // as added: for a run that has no file to keep its scores in.
 void useBuiltInHighScores(HighScoreTable& table);
