@@ -1,201 +1,306 @@
-// The modes of the game and every change between them:
+// The modes of the game and every change between them. Each mode draws one
+// frame a pass; the timed ones count their frames on the frame clock.
 //
-//   title       click             -> day 1                  startGame
-//   day         clock runs out    -> tally, next day        closeDay, setUpNextDay
-//   bonus round all toys gone     -> tally, next day        closeBonusRound, setUpNextDay
-//               (the day clock's time_up does not end it)
-//   day         no lives left     -> title (name entry      endGame
-//                                    first for a high score)
-//   day, bonus  Escape            -> title                  leaveGame
-//   day, bonus  P                 -> pause, until P again   pauseGame
-//   name entry  "END!", or a quit -> title                  nameTheHighScore
+//   mode        on                      -> mode                          by
+//   Title       a click                 -> Day, its opening due          startGame
+//               Escape                  -> the end of the program
+//   Day         its opening due         -> Opening, 1.5 s
+//               no lives at an opening  -> GameOver, 7 s
+//               the clock running out   -> DayTally                      closeDay
+//               Escape                  -> Title                         leaveGame
+//               P                       -> Paused                        pauseGame
+//   Opening     1.5 s over              -> Day, its frame played at once
+//   GameOver    7 s over                -> NameEntry for a high score,   endGame
+//                                          else Title
+//   DayTally    counted, and 1.5 s on   -> BonusRound or Day, the        setUpNextDay
+//                                          opening due
+//   BonusRound  its card due            -> BonusCard, 1.5 s
+//               every toy gone          -> BonusTally                    closeBonusRound
+//               (the day clock's time running out does not end it)
+//               Escape, P               -> Title, Paused                 leaveGame, pauseGame
+//   BonusCard   1.5 s over              -> BonusRound, its frame played at once
+//   BonusTally  counted, and 1.5 s on   -> Day, the opening due          setUpNextDay
+//   Paused      P again                 -> the mode it paused, its       resumeGame
+//                                          frame played at once
+//   NameEntry   "END!"                  -> Title, or the end of the      finishNameEntry
+//                                          program after an Escape
 //
 // Each change runs the leaving mode's exit and the next mode's entry here:
 // backgrounds, clocks, music and the title's restart. The title and the
-// tallies play no music. The name entry is the one mode that runs a loop of
-// its own: it loads, plays and releases its background and its tune itself,
-// and the flow hands it the score.
+// tallies play no music; the name entry loads and releases its own tune and
+// background as it begins and ends.
 #include "app/game_flow.h"
 
 #include <allegro.h>
 
-#include "audio/music_set.h"
-#include "day/bonus_round.h"
-#include "day/brisel.h"
-#include "day/day_round.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
-#include "day/tally.h"
-#include "gfx/bitmap_font.h"
-#include "gfx/mouse.h"
 #include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "screens/high_score_table.h"
-#include "screens/name_entry.h"
-#include "screens/title_sequence.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "scores/high_score_table.h"
+#include "stage/world.h"
 
-bool in_game = false;
-bool new_high_score = false;
+GameFlow::GameFlow(World& world, HighScoreTable& table) : world_(world), table_(table) {
+  record_.brisel().setPosition(120, 160);
+}
 
-namespace {
+bool GameFlow::inGame() const { return mode_ != Mode::Title && mode_ != Mode::NameEntry; }
 
-DayRound day_round;
-BonusRound bonus_round;
-TitleSequence title_sequence;
+// ---- Keys ----------------------------------------------------------------------
 
-// A day lasts sixty seconds, in the day clock's hundredths.
-constexpr int kDayTime = 6000;
+bool GameFlow::keyActs(int scancode, bool& latch) {
+  bool pressed = platform::takeKeyPress(scancode);
+  bool down = platform::keyDown(scancode);
+  if (pressed || (down && !latch)) {
+    latch = true;
+    return true;
+  }
+  if (!down) latch = false;
+  return false;
+}
+
+void GameFlow::dropPresses(int scancode) {
+  while (platform::takeKeyPress(scancode)) {
+  }
+}
+
+void GameFlow::handleKeys() {
+  // The pass that opens the name entry reads the keys as the title does;
+  // once it has begun it reads none.
+  const bool titleKeys = mode_ == Mode::Title || (mode_ == Mode::NameEntry && !naming_);
+  const bool playKeys = mode_ == Mode::Day || mode_ == Mode::BonusRound;
+
+  // One press leaves a game; a second, separate press on the title quits.
+  // When a name entry is due, the program quits after it, so that the new
+  // score is kept.
+  if (titleKeys) {
+    if (keyActs(KEY_ESC, escapeLatch_)) {
+      if (mode_ == Mode::Title)
+        finished_ = true;
+      else
+        quitAfterNaming_ = true;
+    }
+  } else if (playKeys) {
+    if (keyActs(KEY_ESC, escapeLatch_)) leaveGame();
+  } else {
+    dropPresses(KEY_ESC);
+  }
+
+  if (mode_ == Mode::Title || (mode_ == Mode::NameEntry && !naming_)) {
+    // P means nothing here: its presses are dropped, not kept for the next
+    // game.
+    dropPresses(KEY_P);
+    pauseLatch_ = false;
+  } else if (playKeys) {
+    // The press that paused may still be held when play goes on: the latch
+    // stays set until P is seen up.
+    if (keyActs(KEY_P, pauseLatch_)) pauseGame();
+  } else if (mode_ == Mode::Paused) {
+    // Any new press, however short, ends the pause.
+    if (platform::takeKeyPress(KEY_P)) resumeGame();
+  } else {
+    dropPresses(KEY_P);
+  }
+}
+
+// ---- Frames --------------------------------------------------------------------
+
+void GameFlow::runFrame() {
+  switch (mode_) {
+    case Mode::Title:
+      if (title_.runFrame(world_, table_) == TitleResult::StartGame) startGame();
+      break;
+    case Mode::Opening:
+      if (day_.runOpeningFrame(world_, record_)) mode_ = Mode::Day;
+      break;
+    case Mode::Day:
+      switch (day_.runFrame(world_, record_)) {
+        case DayResult::Playing:
+          break;
+        case DayResult::Opening:
+          mode_ = Mode::Opening;
+          break;
+        case DayResult::GameOver:
+          mode_ = Mode::GameOver;
+          break;
+        case DayResult::DayOver:
+          closeDay();
+          break;
+      }
+      break;
+    case Mode::GameOver:
+      if (day_.runGameOverFrame(world_, record_)) endGame();
+      break;
+    case Mode::DayTally:
+      if (tally_.runFrame(world_, record_)) setUpNextDay(false);
+      break;
+    case Mode::BonusCard:
+      if (bonus_.runCardFrame(world_, record_)) mode_ = Mode::BonusRound;
+      break;
+    case Mode::BonusRound:
+      switch (bonus_.runFrame(world_, record_)) {
+        case BonusResult::Playing:
+          break;
+        case BonusResult::Card:
+          mode_ = Mode::BonusCard;
+          break;
+        case BonusResult::RoundOver:
+          closeBonusRound();
+          break;
+      }
+      break;
+    case Mode::BonusTally:
+      if (tally_.runFrame(world_, record_)) setUpNextDay(true);
+      break;
+    case Mode::Paused:
+      world_.font.drawText(world_.canvas.backBuffer(), "Pause!", 136, 112, Yellow);
+      break;
+    case Mode::NameEntry:
+      runNameEntryFrame();
+      break;
+  }
+}
 
 // The player names the score of the game just over; the title then comes
 // back from its first frame. A score that makes no entry opens no screen.
-void nameTheHighScore() {
-  NameEntry(game_state->earnings()).run();
-  new_high_score = false;
-  restartTitle();
+void GameFlow::runNameEntryFrame() {
+  if (!naming_) {
+    naming_.emplace(table_, record_.earnings());
+    if (naming_->rank() < 0) {
+      naming_.reset();
+      finishNameEntry();
+      return;
+    }
+    naming_->begin(world_);
+  }
+  if (naming_->runFrame(world_, table_)) {
+    naming_->end(world_);
+    naming_.reset();
+    finishNameEntry();
+  }
 }
+
+void GameFlow::finishNameEntry() {
+  title_.restart();
+  mode_ = Mode::Title;
+  if (quitAfterNaming_) finished_ = true;
+}
+
+void GameFlow::finishForQuit() {
+  if (mode_ == Mode::GameOver) {
+    day_.finishGameOver(world_, record_);
+    endGame();
+  }
+  // The score goes in under the name as far as it was entered, blank when
+  // the screen never came up.
+  if (mode_ == Mode::NameEntry) {
+    if (naming_)
+      naming_->end(world_);
+    else
+      NameEntry(table_, record_.earnings());
+    naming_.reset();
+    mode_ = Mode::Title;
+  }
+  finished_ = true;
+}
+
+// ---- Changes of mode -----------------------------------------------------------
 
 // Every round begins the same way: its opening first, an empty counter, a
 // full clock, empty hands, the pointer free at the centre, and the
 // background the day needs.
-void enterRound() {
-  day_intro_pending = true;
-  clearLanes();
-  day_timer = kDayTime;
-  time_up = false;
-  game_state->brisel().discardHeldToy();
-  game_mouse->setSwingMode(false);
-  game_mouse->placePointer(kScreenWidth / 2, kScreenHeight / 2);
-  chooseDayBackground(day_number);
+void GameFlow::enterRound() {
+  const bool bonusDay = isBonusDay(record_.dayNumber());
+  record_.setDayIntroPending(true);
+  day_.lanes().clear();
+  world_.dayClock.startDay();
+  record_.brisel().discardHeldToy();
+  world_.mouse.setSwingMode(false);
+  world_.mouse.placePointer(kScreenWidth / 2, kScreenHeight / 2);
+  world_.pictures.loadDayBackground(bonusDay);
+  mode_ = bonusDay ? Mode::BonusRound : Mode::Day;
 }
 
-void closeDay() {
-  music_set->mainLevel().stop();
+void GameFlow::startGame() {
+  record_.startNewGame();
+  record_.setDayNumber(1);
+  // Sales left unpaid by a game that ended mid-day are not paid in this one.
+  record_.setDaySales(0);
+  // The title's pictures are loaded again when the title comes back, and it
+  // starts again from its first frame.
+  world_.pictures.releaseTitle();
+  title_.restart();
+  enterRound();
+}
+
+void GameFlow::closeDay() {
+  world_.music.mainLevel().stop();
   // A day whose time ran out in the frame of its third miss ends with the
   // lose animation just begun: the life is lost now, so that the next day
   // starts clean with one opening.
-  game_state->brisel().endLoseSequence(*game_state);
-  runDayTally();
-  setUpNextDay(false);
+  record_.brisel().endLoseSequence(record_);
+  tally_.beginDay(world_, record_);
+  mode_ = Mode::DayTally;
+  tally_.runFrame(world_, record_);
 }
 
 // The round has stopped its tune and emptied its slots by now, unless
 // something else ended it; either way nothing of it goes on into the tally.
-void closeBonusRound() {
-  music_set->bonusRound().stop();
-  clearBonusToys();
-  runBonusTally();
-  setUpNextDay(true);
+void GameFlow::closeBonusRound() {
+  world_.music.bonusRound().stop();
+  bonus_.clearToys();
+  tally_.beginBonus(world_, record_, bonus_.caught());
+  mode_ = Mode::BonusTally;
+  tally_.runFrame(world_, record_);
 }
 
-// Waits, a frame at a time, for a new press of P, however short, or for the
-// game to be asked to quit.
-void waitForASecondPress() {
-  while (!platform::quitRequested()) {
-    waitForFrameTick();
-    frame_tick = false;
-    platform::pollKeyboard();
-    if (platform::takeKeyPress(KEY_P)) return;
-  }
-}
-
-}  // namespace
-
-void runCurrentScreen() {
-  if (!in_game) {
-    if (new_high_score)
-      nameTheHighScore();
-    else if (title_sequence.runFrame(back_buffer) == TitleResult::StartGame)
-      startGame();
-  } else if (isBonusDay(day_number)) {
-    // Only the round's own end closes it: the day clock, which runs on through
-    // a bonus day, may have set time_up during a long pause.
-    if (bonus_round.runBonusFrame() == BonusResult::RoundOver) closeBonusRound();
-  } else {
-    switch (day_round.runDayFrame()) {
-      case DayResult::Playing:
-        break;
-      case DayResult::DayOver:
-        closeDay();
-        break;
-      case DayResult::GameOver:
-        endGame();
-        break;
-    }
-  }
-}
-
-void startGame() {
-  game_state->startNewGame();
-  in_game = true;
-  day_number = 1;
-  // Sales left unpaid by a game that ended mid-day are not paid in this one.
-  day_sales = 0;
-  // The title's pictures are loaded again when the title comes back, and it
-  // starts again from its first frame.
-  releaseTitlePictures();
-  restartTitle();
+void GameFlow::setUpNextDay(bool afterBonus) {
+  record_.setDayNumber(record_.dayNumber() + 1);
+  // Misses carry from one day in the shop to the next; a bonus round clears
+  // them.
+  if (afterBonus) record_.setMisses(0);
   enterRound();
 }
 
-void endGame() {
-  in_game = false;
+void GameFlow::endGame() {
   // "Game  Over" read no input for seven seconds: a click made meanwhile was
   // aimed at nothing and must not start the next game on the title's first
   // frame. A button still held stays latched from the press that started
   // this game.
-  game_mouse->pollPointer();
-  if (isHighScore(high_scores, game_state->earnings())) new_high_score = true;
-  loadTitlePictures();
-  releaseDayBackgrounds();
-  restartTitle();
+  world_.mouse.pollPointer();
+  world_.pictures.loadTitle();
+  world_.pictures.releaseDayBackgrounds();
+  title_.restart();
+  mode_ = isHighScore(table_, record_.earnings()) ? Mode::NameEntry : Mode::Title;
 }
 
-void leaveGame() {
-  music_set->mainLevel().stop();
-  music_set->bonusRound().stop();
-  music_set->gameOver().stop();
-  in_game = false;
-  clearBonusToys();
-  loadTitlePictures();
-  releaseDayBackgrounds();
-  stopDayClock();
+void GameFlow::leaveGame() {
+  world_.music.mainLevel().stop();
+  world_.music.bonusRound().stop();
+  world_.music.gameOver().stop();
+  bonus_.clearToys();
+  world_.pictures.loadTitle();
+  world_.pictures.releaseDayBackgrounds();
+  world_.dayClock.stop();
+  mode_ = Mode::Title;
 }
 
-void setUpNextDay(bool afterBonus) {
-  ++day_number;
-  // Misses carry from one day in the shop to the next; a bonus round clears
-  // them.
-  if (afterBonus) game_state->setMisses(0);
-  enterRound();
-}
-
-void chooseDayBackground(int day) { loadDayBackground(isBonusDay(day)); }
-
-void pauseGame() {
+void GameFlow::pauseGame() {
   // A bonus round is timed by its falling toys, so its clock keeps running.
   // A day's clock stands still, and runs again after only if it ran before:
   // during the lose animation it already stands.
-  bool stopClock = !isBonusDay(day_number) && dayClockRunning();
-  if (stopClock) stopDayClock();
-  music_set->mainLevel().stop();
-  music_set->bonusRound().stop();
-  clear_bitmap(back_buffer);
-  bitmap_font->drawText(back_buffer, "Pause!", 136, 112, Yellow);
-  presentFrame();
-  waitForASecondPress();
-  if (stopClock) startDayClock();
-  // Play goes on with the day's tune from its start; the next feed starts it.
-  if (isBonusDay(day_number))
-    music_set->bonusRound().load();
-  else
-    music_set->mainLevel().load();
+  pauseStoppedClock_ = !isBonusDay(record_.dayNumber()) && world_.dayClock.running();
+  if (pauseStoppedClock_) world_.dayClock.stop();
+  world_.music.mainLevel().stop();
+  world_.music.bonusRound().stop();
+  pausedFrom_ = mode_;
+  mode_ = Mode::Paused;
 }
 
-void resetGameFlow() {
-  in_game = false;
-  new_high_score = false;
+void GameFlow::resumeGame() {
+  if (pauseStoppedClock_) world_.dayClock.start();
+  // Play goes on with the day's tune from its start; the next feed starts it.
+  if (isBonusDay(record_.dayNumber()))
+    world_.music.bonusRound().load();
+  else
+    world_.music.mainLevel().load();
+  mode_ = pausedFrom_;
 }

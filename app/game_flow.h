@@ -1,37 +1,120 @@
 // The modes of the game and every change between them. Each pass of the
-// main loop runs the current mode once: a frame of the title, of a day or of
-// a bonus round, or a whole tally; the mode reports what happened, and only
-// this code moves the game to another mode, running the leaving mode's exit
-// and the next one's entry (backgrounds, clocks, music, the title's
-// restart).
+// main loop lets the current mode act on the keys and then run one frame;
+// the mode reports what happened, and only this code moves the game to
+// another mode, running the leaving mode's exit and the next one's entry
+// (backgrounds, clocks, music, the title's restart).
 #pragma once
 
-// A game is running (a day or a bonus round) rather than the title.
-extern bool in_game;
-// The last game's earnings beat a stored high score; the name entry is due.
-extern bool new_high_score;
+#include <optional>
 
-// Runs the current mode for one pass of the main loop.
-void runCurrentScreen();
+#include "day/bonus_round.h"
+#include "day/day_round.h"
+#include "day/game_state.h"
+#include "day/tally.h"
+#include "screens/name_entry.h"
+#include "screens/title_sequence.h"
 
-// The changes of mode.
-// Title to the first day: a fresh record, day 1, the shop.
-void startGame();
-// Game over to the title (through the name entry when a high score was made).
-// A click made while "Game  Over" showed is dropped, not taken by the title.
-void endGame();
-// Escape during a game: straight back to the title, nothing paid, no music.
-void leaveGame();
-// After a tally, on to the next day or bonus round.
-void setUpNextDay(bool afterBonus);
-// The background that day `day` is played on: the field for a bonus round,
-// the shop otherwise.
-void chooseDayBackground(int day);
-// P during a game: "Pause!" until a second, separate press of P, with the
-// day clock and the music stopped meanwhile. The press that paused is still
-// held. Play goes on with the day's tune (the bonus round's on a bonus day)
-// loaded again from its start.
-void pauseGame();
+struct HighScoreTable;
+struct World;
 
-// Puts the flow's flags back to their start values.
-void resetGameFlow();
+class GameFlow {
+ public:
+  enum class Mode {
+    Title,       // the title and attract sequence
+    Opening,     // "Ready!" before a day in the shop
+    Day,         // a day in the shop, its lose animation included
+    GameOver,    // "Game  Over"
+    DayTally,    // "Day  Complete!" after a day
+    BonusCard,   // "Bonus Round!" before a bonus round
+    BonusRound,  // "Catch the Toys!"
+    BonusTally,  // "Day  Complete!" after a bonus round
+    Paused,      // "Pause!"
+    NameEntry,   // a new high score is named
+  };
+
+  // The title, with a fresh record, the belt full and nothing loaded for a
+  // day. `world` and `table` must outlive the flow.
+  GameFlow(World& world, HighScoreTable& table);
+  GameFlow(const GameFlow&) = delete;
+  GameFlow& operator=(const GameFlow&) = delete;
+
+  // The keys of one pass, as the mode allows: in a day or a bonus round
+  // Escape leaves the game and P pauses; paused, P plays on; on the title
+  // Escape quits (after the name entry, when one is due). The timed modes
+  // and the name entry read no keys: a key tapped meanwhile is dropped, and
+  // one still held acts after them. A key acts on a new press, however
+  // short, or when found down with no press of it taken yet; a held key
+  // acts once.
+  void handleKeys();
+  // Runs the current mode for one frame, drawn into the back buffer.
+  void runFrame();
+  // The player has quit: the main loop ends.
+  bool finished() const { return finished_; }
+  // Ends the game for a quit that comes from outside (a signal, a lost
+  // display): what is kept at the end is made whole first. A game that is
+  // over goes into the table, under as much of its name as was entered.
+  void finishForQuit();
+
+  // The changes of mode.
+  // Title to the first day: a fresh record, day 1, the shop.
+  void startGame();
+  // Game over to the title, through the name entry for a high score. A
+  // click made while "Game  Over" showed is dropped, not taken by the
+  // title.
+  void endGame();
+  // Escape during a game: straight back to the title, nothing paid, no
+  // music.
+  void leaveGame();
+  // After a tally, on to the next day or bonus round.
+  void setUpNextDay(bool afterBonus);
+  // P during a game: "Pause!" with the day clock and the music stopped.
+  void pauseGame();
+  // P again: play goes on with the day's tune (the bonus round's on a bonus
+  // day) loaded again from its start, the clock running again if the pause
+  // stopped it.
+  void resumeGame();
+
+  Mode mode() const { return mode_; }
+  // A game is running (any mode from its first opening to its game over).
+  bool inGame() const;
+  // The game just over made the table; the name entry is due or running.
+  bool nameEntryDue() const { return mode_ == Mode::NameEntry; }
+
+  GameState& record() { return record_; }
+  DayRound& day() { return day_; }
+  BonusRound& bonus() { return bonus_; }
+  Tally& tally() { return tally_; }
+  TitleSequence& title() { return title_; }
+  // The name entry, once it has begun.
+  const NameEntry* nameEntry() const { return naming_ ? &*naming_ : nullptr; }
+
+ private:
+  void enterRound();
+  void closeDay();
+  void closeBonusRound();
+  void runNameEntryFrame();
+  void finishNameEntry();
+  // Whether Escape or P acts in this pass, by its `latch`.
+  static bool keyActs(int scancode, bool& latch);
+  static void dropPresses(int scancode);
+
+  World& world_;
+  HighScoreTable& table_;
+  GameState record_;
+  DayRound day_;
+  BonusRound bonus_;
+  Tally tally_;
+  TitleSequence title_;
+  std::optional<NameEntry> naming_;
+
+  Mode mode_ = Mode::Title;
+  // The mode the pause came from, and whether it stopped the day clock.
+  Mode pausedFrom_ = Mode::Day;
+  bool pauseStoppedClock_ = false;
+  // A press of Escape or P has been acted on and the key may still be held.
+  bool escapeLatch_ = false;
+  bool pauseLatch_ = false;
+  // Escape came on the way into the name entry: quit once it is over.
+  bool quitAfterNaming_ = false;
+  bool finished_ = false;
+};

@@ -1,7 +1,15 @@
 // The whole life of the program: start-up, the main loop, shutdown.
 #pragma once
 
+#include <functional>
+
 #include "app/game_folders.h"
+
+class Game;
+
+// Called with the game as soon as it is built, before the start-up grid:
+// for the tests, which watch and steer a whole run on the test double.
+using GameWatcher = std::function<void(Game&)>;
 
 // Runs the game with the random generator seeded from `seed`. Returns 0 after
 // the player quits from the title, -1 after a start-up failure, which it
@@ -15,4 +23,4 @@ int runGizzwick(unsigned seed);
 // be the working folder, with "hi.dat" where it says. No data folder fails
 // the start-up naming every folder looked in. No score file plays the
 // built-in table, saves nothing, and says why in one line on standard error.
-int runGizzwick(unsigned seed, const GameFolders& folders);
+int runGizzwick(unsigned seed, const GameFolders& folders, const GameWatcher& watcher = nullptr);

@@ -2,8 +2,6 @@
 
 #include "data/data_files.h"
 
-MusicSet* music_set = nullptr;
-
 MusicSet::MusicSet()
     : main_level_(data_files::kMainLevelMusic, true),
       game_over_(data_files::kGameOverMusic, false),

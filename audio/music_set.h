@@ -25,7 +25,3 @@ class MusicSet {
   MusicTrack bonus_round_;
   MusicTrack high_score_;
 };
-
-// The one music set of the running game, made before the sound bank at
-// start-up and deleted first at shutdown; null outside that time.
-extern MusicSet* music_set;

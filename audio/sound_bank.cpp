@@ -4,8 +4,6 @@
 #include "data/data_files.h"
 #include "platform/platform.h"
 
-SoundBank* sound_bank = nullptr;
-
 namespace {
 
 // Stops every voice still playing `sample` and starts it once more. A sample

@@ -39,7 +39,3 @@ class SoundBank {
   SAMPLE* addingpoint_ = nullptr;
   SAMPLE* levelcomplete_ = nullptr;
 };
-
-// The one sound bank of the running game, owned by the main routine; null
-// before start-up has created it and after shutdown.
-extern SoundBank* sound_bank;

@@ -2,9 +2,6 @@
 
 #include "gfx/sprite_bank.h"
 
-std::unique_ptr<Toy> belt[kBeltSlots];
-int belt_frame = 0;
-
 namespace {
 
 constexpr int kToyY = 192;
@@ -30,24 +27,24 @@ std::unique_ptr<Toy> newToyAtEntry() {
 // moved this frame when slot 8 looks at it; every other slot looks at one
 // that moves after it (one pixel, or two from day 10 on).
 int refillTriggerX(int slot, bool fast) {
-  if (slot == kBeltSlots - 1) return kEntryX + kSpacing;
+  if (slot == Belt::kSlots - 1) return kEntryX + kSpacing;
   return kEntryX + kSpacing - (fast ? 2 : 1);
 }
 
 }  // namespace
 
-void fillBelt() {
-  for (int i = 0; i < kBeltSlots; ++i) {
-    belt[i] = std::make_unique<Toy>();
-    belt[i]->restock();
-    belt[i]->setPosition(kSpacing * i, kToyY);
+void Belt::fill() {
+  for (int i = 0; i < kSlots; ++i) {
+    slots_[i] = std::make_unique<Toy>();
+    slots_[i]->restock();
+    slots_[i]->setPosition(kSpacing * i, kToyY);
   }
 }
 
-void stepBelt(int dayNumber) {
+void Belt::step(int dayNumber) {
   const bool fast = dayNumber >= kFastDay;
-  for (int i = 0; i < kBeltSlots; ++i) {
-    Toy* toy = belt[i].get();
+  for (int i = 0; i < kSlots; ++i) {
+    Toy* toy = slots_[i].get();
     if (toy) {
       toy->advance();
       if (fast) toy->advance();
@@ -57,33 +54,33 @@ void stepBelt(int dayNumber) {
       }
       continue;
     }
-    const Toy* ahead = belt[(i + 1) % kBeltSlots].get();
-    if (ahead && ahead->x() == refillTriggerX(i, fast)) belt[i] = newToyAtEntry();
+    const Toy* ahead = slots_[(i + 1) % kSlots].get();
+    if (ahead && ahead->x() == refillTriggerX(i, fast)) slots_[i] = newToyAtEntry();
   }
 
   // Every gap waits for the toy ahead of it, so a belt picked completely
   // clean would never fill again, for the rest of the run. Start the ring
   // again from one new toy; the other slots then refill behind it as usual.
-  for (const auto& slot : belt)
+  for (const auto& slot : slots_)
     if (slot) return;
-  belt[0] = newToyAtEntry();
+  slots_[0] = newToyAtEntry();
 }
 
-void drawBelt(BITMAP* target, const SpriteBank& bank, int dayNumber) {
-  belt_frame += dayNumber >= kFastDay ? 2 : 1;
+void Belt::drawTiles(BITMAP* target, const SpriteBank& bank, int dayNumber) {
+  frame_ += dayNumber >= kFastDay ? 2 : 1;
   // The phase restarts at 0 rather than wrapping, so from day 10 an odd phase
   // skips from 15 straight to 0. A phase outside the bank is never drawn.
-  if (belt_frame >= SpriteBank::kBeltFrames || belt_frame < 0) belt_frame = 0;
+  if (frame_ >= SpriteBank::kBeltFrames || frame_ < 0) frame_ = 0;
   for (int j = 0; j < kTiles; ++j)
-    draw_sprite(target, bank.beltFrame(belt_frame), kTileWidth * j, kTileY);
+    draw_sprite(target, bank.beltFrame(frame_), kTileWidth * j, kTileY);
 }
 
-void drawBeltToys(BITMAP* target, const SpriteBank& bank) {
-  for (const auto& toy : belt)
+void Belt::drawToys(BITMAP* target, const SpriteBank& bank) const {
+  for (const auto& toy : slots_)
     if (toy) toy->draw(target, bank);
 }
 
-void clearBelt() {
-  for (auto& toy : belt) toy.reset();
-  belt_frame = 0;
+void Belt::clear() {
+  for (auto& toy : slots_) toy.reset();
+  frame_ = 0;
 }

@@ -2,29 +2,13 @@
 
 #include <cstdlib>
 
-#include "audio/music_set.h"
-#include "audio/sound_bank.h"
 #include "day/day_round.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/heads_up.h"
-#include "gfx/bitmap_font.h"
-#include "gfx/mouse.h"
-#include "gfx/sprite_bank.h"
-#include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
-
-std::unique_ptr<Toy> bonus_toys[kBonusToys];
-int bonus_released = 0;
+#include "stage/world.h"
 
 namespace {
-
-// The card is fed to the tune 150 times, 10 ms apart.
-constexpr int kCardFeeds = 150;
-constexpr int kCardFeedMs = 10;
 
 // Brisel stands on the grass for the whole round.
 constexpr int kStartX = 120;
@@ -40,22 +24,31 @@ constexpr int kStartY = -Toy::kSize;
 
 constexpr int kFallPerFrame = 2;
 
-// A new toy starts to fall on one frame in 20 in the first round (day 3), and
-// on one in 10 in every later one.
-int releaseOdds() { return day_number == 3 ? 20 : 10; }
+// A new toy starts to fall on one frame in 20 in the first round (day 3),
+// and on one in 10 in every later one.
+int releaseOdds(int day) { return day == 3 ? 20 : 10; }
 
-void drawHeadsUpDisplay() {
-  drawEarnings();
-  drawSpareLives();
-  bitmap_font->drawText(back_buffer, "Catch the Toys!", 100, 232, Yellow);
+void drawHeadsUpDisplay(World& world, const GameState& record) {
+  drawEarnings(world, record);
+  drawSpareLives(world, record);
+  world.font.drawText(world.canvas.backBuffer(), "Catch the Toys!", 100, 232, Yellow);
 }
+
+// Her net and a toy overlap, edges touching included on her right and
+// bottom sides.
+bool inTheNet(const Brisel& brisel, const Toy& toy) {
+  return brisel.x() + Toy::kSize >= toy.x() && brisel.x() < toy.x() + Toy::kSize &&
+         brisel.y() + Toy::kSize >= toy.y() && brisel.y() < toy.y() + Toy::kSize;
+}
+
+}  // namespace
 
 // The start positions walk across the field at random: each toy starts up
 // to 75 pixels left or right of the one before, turned back at the edges.
 // Three draws of rand() a toy at most, in this order, so that replays hold.
-void layOutToys() {
+void BonusRound::layOutToys() {
   int x = kFirstStartX;
-  for (auto& slot : bonus_toys) {
+  for (auto& slot : toys_) {
     slot = std::make_unique<Toy>();
     slot->restock();
     int step = rand() % kMostStep;
@@ -69,92 +62,96 @@ void layOutToys() {
   }
 }
 
+BonusResult BonusRound::runFrame(World& world, GameState& record) {
+  if (!record.dayIntroPending() && allToysGone()) return BonusResult::RoundOver;
+  world.mouse.poll();
+  record.brisel().updateBonus(world.mouse);
+  if (record.dayIntroPending()) {
+    cardStart_ = world.frameClock.ticks();
+    world.music.bonusRound().load();
+    drawCard(world, record);
+    return BonusResult::Card;
+  }
+  play(world, record);
+  return BonusResult::Playing;
+}
+
 // "Bonus Round!" and the day for a second and a half while the round's tune
 // starts, then the round is set up.
-void runCard() {
-  MusicTrack& tune = music_set->bonusRound();
-  tune.load();
-  clear_bitmap(back_buffer);
-  drawHeadsUpDisplay();
-  bitmap_font->drawText(back_buffer, "Bonus Round!", 112, 112, Yellow);
-  bitmap_font->drawText(back_buffer, dayLabel(day_number), 128, 120, Red);
-  presentImmediately();
-  for (int i = 0; i < kCardFeeds; ++i) {
-    platform::rest(kCardFeedMs);
-    tune.playPoll();
+bool BonusRound::runCardFrame(World& world, GameState& record) {
+  if (world.frameClock.ticks() - cardStart_ < frameOf(kCardSteps * ticksIn(kCardStepMs))) {
+    world.music.bonusRound().playPoll();
+    drawCard(world, record);
+    return false;
   }
-  day_intro_pending = false;
-  Brisel& brisel = game_state->brisel();
+  record.setDayIntroPending(false);
+  Brisel& brisel = record.brisel();
   brisel.setPosition(kStartX, kGroundY);
-  bonus_caught = 0;
-  bonus_released = 0;
+  caught_ = 0;
+  released_ = 0;
   layOutToys();
   // A toy she held when the shop closed stays behind in the shop.
   brisel.discardHeldToy();
   brisel.cancelThrow();
+  play(world, record);
+  return true;
 }
 
-// Her net and a toy overlap, edges touching included on her right and
-// bottom sides.
-bool inTheNet(const Brisel& brisel, const Toy& toy) {
-  return brisel.x() + Toy::kSize >= toy.x() && brisel.x() < toy.x() + Toy::kSize &&
-         brisel.y() + Toy::kSize >= toy.y() && brisel.y() < toy.y() + Toy::kSize;
+void BonusRound::drawCard(World& world, const GameState& record) const {
+  BITMAP* target = world.canvas.backBuffer();
+  drawHeadsUpDisplay(world, record);
+  world.font.drawText(target, "Bonus Round!", 112, 112, Yellow);
+  world.font.drawText(target, dayLabel(record.dayNumber()), 128, 120, Red);
+}
+
+void BonusRound::play(World& world, GameState& record) {
+  world.music.bonusRound().playPoll();
+  if (released_ < kToys && rand() % releaseOdds(record.dayNumber()) == 0) ++released_;
+  dropToys(world, record);
+  if (allToysGone()) {
+    world.dayClock.setTimeUp(true);
+    world.music.bonusRound().stop();
+  }
+  drawRound(world, record);
 }
 
 // Each falling toy drops, and is caught or, on the ground, lost. A toy that
 // lands in the frame she arrives under it is caught.
-void dropToys() {
-  const Brisel& brisel = game_state->brisel();
-  for (int i = 0; i < bonus_released; ++i) {
-    std::unique_ptr<Toy>& toy = bonus_toys[i];
+void BonusRound::dropToys(World& world, const GameState& record) {
+  const Brisel& brisel = record.brisel();
+  for (int i = 0; i < released_; ++i) {
+    std::unique_ptr<Toy>& toy = toys_[i];
     if (!toy) continue;
     toy->setPosition(toy->x(), toy->y() + kFallPerFrame);
     if (inTheNet(brisel, *toy)) {
-      sound_bank->playScore();
+      world.sounds.playScore();
       toy.reset();
-      ++bonus_caught;
+      ++caught_;
     } else if (toy->y() >= kGroundY) {
       toy.reset();
-      sound_bank->playCustomer();
+      world.sounds.playCustomer();
     }
   }
 }
 
-bool allToysGone() {
-  if (bonus_released < kBonusToys) return false;
-  for (const auto& toy : bonus_toys)
+bool BonusRound::allToysGone() const {
+  if (released_ < kToys) return false;
+  for (const auto& toy : toys_)
     if (toy) return false;
   return true;
 }
 
-void drawRound() {
-  blit(field_background, back_buffer, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  game_state->brisel().drawBonus(back_buffer, *sprite_bank);
-  for (int i = 0; i < bonus_released; ++i)
-    if (bonus_toys[i]) bonus_toys[i]->draw(back_buffer, *sprite_bank);
-  drawHeadsUpDisplay();
-  drawCursor(back_buffer, cursor_sprite, *game_mouse);
+void BonusRound::drawRound(World& world, const GameState& record) const {
+  BITMAP* target = world.canvas.backBuffer();
+  blit(world.pictures.fieldBackground(), target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  record.brisel().drawBonus(target, world.sprites);
+  for (int i = 0; i < released_; ++i)
+    if (toys_[i]) toys_[i]->draw(target, world.sprites);
+  drawHeadsUpDisplay(world, record);
+  drawCursor(target, world.pictures.cursor(), world.mouse);
 }
 
-}  // namespace
-
-BonusResult BonusRound::runBonusFrame() {
-  if (!day_intro_pending && allToysGone()) return BonusResult::RoundOver;
-  game_mouse->poll();
-  game_state->brisel().updateBonus(*game_mouse);
-  if (day_intro_pending) runCard();
-  music_set->bonusRound().playPoll();
-  if (bonus_released < kBonusToys && rand() % releaseOdds() == 0) ++bonus_released;
-  dropToys();
-  if (allToysGone()) {
-    time_up = true;
-    music_set->bonusRound().stop();
-  }
-  drawRound();
-  return BonusResult::Playing;
-}
-
-void clearBonusToys() {
-  for (auto& toy : bonus_toys) toy.reset();
-  bonus_released = 0;
+void BonusRound::clearToys() {
+  for (auto& toy : toys_) toy.reset();
+  released_ = 0;
 }

@@ -1,8 +1,10 @@
 #include "day/brisel.h"
 
 #include "audio/sound_bank.h"
+#include "day/belt.h"
 #include "day/customer.h"
 #include "day/game_state.h"
+#include "day/lanes.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 
@@ -56,15 +58,14 @@ void Brisel::endLoseSequence(GameState& record) {
   record.setMisses(0);
 }
 
-void Brisel::updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
-                       std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
-                       bool& day_intro_pending, int& day_sales) {
+void Brisel::updateDay(GameState& record, Belt& belt, Lanes& lanes, Mouse& mouse,
+                       SoundBank& sounds) {
   if (loseTimer_ >= 0) {
     ++loseTimer_;
     if (loseTimer_ == kCryAt) sounds.playCry();
     if (loseTimer_ >= kLoseFrames) {
       endLoseSequence(record);
-      day_intro_pending = true;
+      record.setDayIntroPending(true);
     }
     return;
   }
@@ -81,7 +82,7 @@ void Brisel::updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
       sounds.playThrown();
     }
   } else if (heldToy_) {
-    flyToy(record, lanes, mouse, sounds, day_sales);
+    flyToy(record, lanes, mouse, sounds);
   }
   // A day that ended with a toy in flight leaves the throw step running with
   // nothing held: nothing happens until the next day's opening cancels it.
@@ -107,9 +108,10 @@ void Brisel::walkAfter(int pointerX) {
   x_ += 2 * walkDir_;
 }
 
-void Brisel::pickToy(std::unique_ptr<Toy> (&belt)[9], const Mouse& mouse, SoundBank& sounds) {
+void Brisel::pickToy(Belt& belt, const Mouse& mouse, SoundBank& sounds) {
   int mx = mouse.x(), my = mouse.y();
-  for (auto& slot : belt) {
+  for (int i = 0; i < Belt::kSlots; ++i) {
+    std::unique_ptr<Toy>& slot = belt[i];
     Toy* toy = slot.get();
     if (!toy) continue;
     bool underPointer = within(mx, toy->x(), 32) && within(my, toy->y(), 32);
@@ -125,10 +127,10 @@ void Brisel::pickToy(std::unique_ptr<Toy> (&belt)[9], const Mouse& mouse, SoundB
   }
 }
 
-void Brisel::pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds) {
+void Brisel::pickCustomer(Lanes& lanes, Mouse& mouse, SoundBank& sounds) {
   int mx = mouse.x(), my = mouse.y();
-  for (int lane = 0; lane < 4; ++lane) {
-    const Customer* customer = lanes[lane].get();
+  for (int lane = 0; lane < Lanes::kCount; ++lane) {
+    const Customer* customer = lanes.customer(lane);
     if (!customer || customer->patience() < 0) continue;
     if (within(mx, customer->x(), 32) && within(my, Customer::kTop, 32)) {
       mouse.setSwingMode(true);
@@ -139,8 +141,7 @@ void Brisel::pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, S
   }
 }
 
-void Brisel::flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse,
-                    SoundBank& sounds, int& day_sales) {
+void Brisel::flyToy(GameState& record, Lanes& lanes, Mouse& mouse, SoundBank& sounds) {
   Customer* target = targetLane_ >= 0 ? lanes[targetLane_].get() : nullptr;
   if (!target) {
     // The customer went while the toy flew (never in play); drop the throw
@@ -168,7 +169,7 @@ void Brisel::flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mo
   record.applyExtraLifeRule(sounds);
   if (price != 0) {
     sounds.playScore();
-    ++day_sales;
+    record.setDaySales(record.daySales() + 1);
   } else {
     record.setMisses(record.misses() + 1);
     sounds.playMiss();

@@ -11,8 +11,9 @@
 
 #include "day/toy.h"
 
-class Customer;
+class Belt;
 class GameState;
+class Lanes;
 class Mouse;
 class SoundBank;
 class SpriteBank;
@@ -61,11 +62,11 @@ class Brisel {
 
   // One frame of the day: the lose animation (which, when it ends, takes a
   // life from `record` and asks for the day's opening again), walking after
-  // the pointer and picking a toy, picking a customer, the swing that throws,
-  // and the flight of the toy with the sale when it lands.
-  void updateDay(GameState& record, std::unique_ptr<Toy> (&belt)[9],
-                 std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds,
-                 bool& day_intro_pending, int& day_sales);
+  // the pointer and picking a toy off `belt`, picking a customer in `lanes`,
+  // the swing that throws, and the flight of the toy with the sale when it
+  // lands: the customer's price into the record's earnings and a paying
+  // sale into its day's sales.
+  void updateDay(GameState& record, Belt& belt, Lanes& lanes, Mouse& mouse, SoundBank& sounds);
   // Draws her current frame of the day at her position.
   void drawDay(BITMAP* target, const SpriteBank& bank) const;
 
@@ -76,10 +77,9 @@ class Brisel {
   void drawBonus(BITMAP* target, const SpriteBank& bank) const;
 
  private:
-  void pickToy(std::unique_ptr<Toy> (&belt)[9], const Mouse& mouse, SoundBank& sounds);
-  void pickCustomer(std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse, SoundBank& sounds);
-  void flyToy(GameState& record, std::unique_ptr<Customer> (&lanes)[4], Mouse& mouse,
-              SoundBank& sounds, int& day_sales);
+  void pickToy(Belt& belt, const Mouse& mouse, SoundBank& sounds);
+  void pickCustomer(Lanes& lanes, Mouse& mouse, SoundBank& sounds);
+  void flyToy(GameState& record, Lanes& lanes, Mouse& mouse, SoundBank& sounds);
   // Her frame for the walk so far: `standing` when she stands, else the
   // cycle from the first frame of the way she faces.
   int walkingFrame(int standing, int firstRight, int firstLeft) const;

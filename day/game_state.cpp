@@ -2,8 +2,6 @@
 
 #include "audio/sound_bank.h"
 
-GameState* game_state = nullptr;
-
 void GameState::startNewGame() {
   lives_ = 3;
   earnings_ = 0;

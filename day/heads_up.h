@@ -2,7 +2,10 @@
 // share: the earnings in the top-left corner and the spare lives beside them.
 #pragma once
 
-// "EARNINGS" and the dollars under it.
-void drawEarnings();
+class GameState;
+struct World;
+
+// "EARNINGS" and the dollars under it, into the back buffer.
+void drawEarnings(World& world, const GameState& record);
 // One icon for each life beyond the one being played, five at most.
-void drawSpareLives();
+void drawSpareLives(World& world, const GameState& record);

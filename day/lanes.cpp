@@ -6,42 +6,39 @@
 #include "day/game_state.h"
 #include "gfx/mouse.h"
 
-std::unique_ptr<Customer> lanes[kLaneCount];
-
 namespace {
 
 int arrivalDivisor(int day) { return day <= 7 ? 100 : day <= 14 ? 75 : 50; }
 
-bool kidAtCounter() {
-  for (const auto& customer : lanes)
+}  // namespace
+
+bool Lanes::kidAtCounter() const {
+  for (const auto& customer : lanes_)
     if (customer && customer->isAnnoyingKid()) return true;
   return false;
 }
 
-// The kid upsets everybody: whatever they had left, they now have 300.
-void upsetTheOthers(int kidLane) {
-  for (int lane = 0; lane < kLaneCount; ++lane)
-    if (lane != kidLane && lanes[lane]) lanes[lane]->setPatience(300);
+void Lanes::upsetTheOthers(int kidLane) {
+  for (int lane = 0; lane < kCount; ++lane)
+    if (lane != kidLane && lanes_[lane]) lanes_[lane]->setPatience(300);
 }
 
-}  // namespace
-
-void customerArrival(int day, bool enabled) {
+void Lanes::arrival(int day, bool enabled) {
   if (rand() % arrivalDivisor(day) != 1 || !enabled) return;
   if (kidAtCounter()) return;
-  int lane = rand() % kLaneCount;
-  if (lanes[lane]) return;
+  int lane = rand() % kCount;
+  if (lanes_[lane]) return;
   auto customer = std::make_unique<Customer>();
   customer->setVisible(true);
   customer->setPatience(patienceForDay(day));
   customer->setLane(lane);
   bool kid = customer->isAnnoyingKid();
-  lanes[lane] = std::move(customer);
+  lanes_[lane] = std::move(customer);
   if (kid) upsetTheOthers(lane);
 }
 
-void updateLanes(GameState& state, Mouse& mouse, SoundBank& sounds) {
-  for (auto& customer : lanes) {
+void Lanes::update(GameState& state, Mouse& mouse, SoundBank& sounds) {
+  for (auto& customer : lanes_) {
     if (!customer) continue;
     customer->update();
     bool outOfPatience = customer->patience() == 0 && !customer->isAnnoyingKid();
@@ -55,11 +52,11 @@ void updateLanes(GameState& state, Mouse& mouse, SoundBank& sounds) {
   }
 }
 
-void drawCustomers(BITMAP* target, const SpriteBank& bank) {
-  for (const auto& customer : lanes)
+void Lanes::draw(BITMAP* target, const SpriteBank& bank) const {
+  for (const auto& customer : lanes_)
     if (customer) customer->draw(target, bank);
 }
 
-void clearLanes() {
-  for (auto& customer : lanes) customer.reset();
+void Lanes::clear() {
+  for (auto& customer : lanes_) customer.reset();
 }

@@ -1,71 +1,77 @@
 #include "day/tally.h"
 
-#include <string>
-
-#include "audio/sound_bank.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
-#include "gfx/bitmap_font.h"
-#include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "stage/world.h"
 
-namespace {
-
-// Paid for each sale of a day and each toy caught in a bonus round.
-constexpr int kPaidPerStep = 20;
-constexpr int kPerfectCatches = 50;
-constexpr int kPerfectAward = 2000;
-
-void drawDayComplete(BITMAP* background) {
-  blit(background, back_buffer, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  bitmap_font->drawText(back_buffer, "Day  Complete!", 104, 112, Blue);
+void Tally::begin(World& world, bool bonus, int count) {
+  bonus_ = bonus;
+  count_ = count;
+  stepMs_ = bonus ? kBonusStepMs : kDayStepMs;
+  phase_ = Phase::Holding;
+  start_ = world.frameClock.ticks();
+  next_ = ticksIn(kHoldMs);
+  perfectShown_ = false;
+  countShown_ = false;
+  world.sounds.playLevelComplete();
 }
 
-void drawCount(BITMAP* background, const std::string& what, int count) {
-  drawDayComplete(background);
-  bitmap_font->drawText(back_buffer, what + std::to_string(count), 120, 128, Yellow);
-  bitmap_font->drawText(back_buffer, "Earnings $" + std::to_string(game_state->earnings()), 96, 136,
-                        White);
+void Tally::beginDay(World& world, GameState& record) {
+  begin(world, false, record.daySales());
+  record.setDaySales(0);
 }
 
-// Counts `count` down to 0, each step $20 more with its tick (and an extra
-// life when the earnings reach the next threshold), its numbers shown
-// `stepMs` after its sound.
-void countIntoEarnings(BITMAP* background, const std::string& what, int& count, unsigned stepMs) {
-  while (count > 0) {
-    --count;
-    game_state->setEarnings(game_state->earnings() + kPaidPerStep);
-    sound_bank->playAddingPoint();
-    game_state->applyExtraLifeRule(*sound_bank);
-    platform::rest(stepMs);
-    drawCount(background, what, count);
-    presentFrame();
+void Tally::beginBonus(World& world, GameState& record, int caught) {
+  begin(world, true, caught);
+  if (caught >= kPerfectCatches) {
+    record.setEarnings(record.earnings() + kPerfectAward);
+    record.applyExtraLifeRule(world.sounds);
+    perfectShown_ = true;
   }
 }
 
-}  // namespace
-
-void runDayTally() {
-  drawDayComplete(shop_background);
-  sound_bank->playLevelComplete();
-  presentFrame();
-  platform::rest(2000);
-  countIntoEarnings(shop_background, "Sales x ", day_sales, 100);
-  platform::rest(1500);
+void Tally::takeStep(World& world, GameState& record) {
+  --count_;
+  record.setEarnings(record.earnings() + kPaidPerStep);
+  world.sounds.playAddingPoint();
+  record.applyExtraLifeRule(world.sounds);
+  next_ += ticksIn(stepMs_);
 }
 
-void runBonusTally() {
-  drawDayComplete(field_background);
-  sound_bank->playLevelComplete();
-  if (bonus_caught >= kPerfectCatches) {
-    game_state->setEarnings(game_state->earnings() + kPerfectAward);
-    game_state->applyExtraLifeRule(*sound_bank);
-    bitmap_font->drawText(back_buffer, "Perfect  $2000", 104, 120, Blue);
+bool Tally::runFrame(World& world, GameState& record) {
+  const unsigned frames = world.frameClock.ticks() - start_;
+  while (frames >= frameOf(next_)) {
+    if (phase_ == Phase::Closing) {
+      draw(world);
+      return true;
+    }
+    if (phase_ == Phase::Counting) {
+      // The numbers of the step paid last show as the next step is paid.
+      countShown_ = true;
+      perfectShown_ = false;
+      shownCount_ = count_;
+      shownEarnings_ = record.earnings();
+    }
+    if (count_ > 0) {
+      phase_ = Phase::Counting;
+      takeStep(world, record);
+    } else {
+      phase_ = Phase::Closing;
+      next_ += ticksIn(kCloseMs);
+    }
   }
-  presentFrame();
-  platform::rest(2000);
-  countIntoEarnings(field_background, "Bonus x ", bonus_caught, 60);
-  platform::rest(1500);
+  draw(world);
+  return false;
+}
+
+void Tally::draw(World& world) const {
+  BITMAP* target = world.canvas.backBuffer();
+  BITMAP* background = bonus_ ? world.pictures.fieldBackground() : world.pictures.shopBackground();
+  blit(background, target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  world.font.drawText(target, "Day  Complete!", 104, 112, Blue);
+  if (perfectShown_) world.font.drawText(target, "Perfect  $2000", 104, 120, Blue);
+  if (!countShown_) return;
+  world.font.drawText(target, (bonus_ ? "Bonus x " : "Sales x ") + std::to_string(shownCount_), 120,
+                      128, Yellow);
+  world.font.drawText(target, "Earnings $" + std::to_string(shownEarnings_), 96, 136, White);
 }

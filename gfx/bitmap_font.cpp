@@ -5,8 +5,6 @@
 #include "data/data_files.h"
 #include "gfx/images.h"
 
-BitmapFont* bitmap_font = nullptr;
-
 namespace {
 
 // Byte value to glyph cell, built once at compile time. Letters of either

@@ -29,6 +29,3 @@ class BitmapFont {
  private:
   BITMAP* strips_[4] = {};
 };
-
-// The one font of the running game, owned by the main routine.
-extern BitmapFont* bitmap_font;

@@ -6,8 +6,6 @@
 #include "platform/platform.h"
 #include "platform/screen_size.h"
 
-Mouse* game_mouse = nullptr;
-
 namespace {
 
 // A throw needs this much travel in one axis between two samples.
@@ -26,9 +24,17 @@ void Mouse::init(int width, int height) {
   samplePeriod_ = 2;
   trackAlways_ = false;
   platform::installMouse();
+  installed_ = true;
 }
 
-void Mouse::uninstall() { platform::removeMouse(); }
+Mouse::~Mouse() {
+  if (installed_) uninstall();
+}
+
+void Mouse::uninstall() {
+  platform::removeMouse();
+  installed_ = false;
+}
 
 void Mouse::readDevice() {
   platform::pollMouse();
@@ -77,24 +83,25 @@ void Mouse::setSwingMode(bool on) {
   travelX_ = travelY_ = 0;
 }
 
+bool Mouse::takeClick() {
+  if (leftPressed() || (leftButton() && !clickLatch_)) {
+    clickLatch_ = true;
+    return true;
+  }
+  if (!leftButton()) clickLatch_ = false;
+  return false;
+}
+
 bool Mouse::swungX() const { return std::abs(offsetX_) >= swingThresholdX_; }
 
 bool Mouse::swungY() const { return std::abs(offsetY_) >= swingThresholdY_; }
 
-void createGameMouse() {
-  game_mouse = new Mouse();
-  game_mouse->init(kScreenWidth, kScreenHeight);
-  game_mouse->setSwingThresholdX(kGameSwingThreshold);
-  game_mouse->setSwingThresholdY(kGameSwingThreshold);
+void installGameMouse(Mouse& mouse) {
+  mouse.init(kScreenWidth, kScreenHeight);
+  mouse.setSwingThresholdX(kGameSwingThreshold);
+  mouse.setSwingThresholdY(kGameSwingThreshold);
   platform::setMouseRange(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-  game_mouse->setSwingMode(false);
-}
-
-void destroyGameMouse() {
-  if (!game_mouse) return;
-  game_mouse->uninstall();
-  delete game_mouse;
-  game_mouse = nullptr;
+  mouse.setSwingMode(false);
 }
 
 void drawCursor(BITMAP* target, BITMAP* cursor, const Mouse& mouse) {

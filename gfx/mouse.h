@@ -14,6 +14,10 @@
 class Mouse {
  public:
   Mouse() = default;
+  // Removes the mouse driver if this mouse installed it.
+  ~Mouse();
+  Mouse(const Mouse&) = delete;
+  Mouse& operator=(const Mouse&) = delete;
 
   // Sets the play area and the defaults (swing mode on, thresholds 150 and
   // 100, a sample every 2 polls), then installs the mouse driver.
@@ -64,6 +68,18 @@ class Mouse {
   // Whether the left button was pressed since the poll before.
   bool leftPressed() const { return leftPressed_; }
 
+  // Takes a click for a screen that acts on clicks (the title, the name
+  // entry), as of the last poll: a new press since the poll before, however
+  // short, or the button found down with no press of it taken yet. A held
+  // button gives one click; the latch opens again once the button is seen
+  // up. The latch is the mouse's, so a press that ends one screen is not
+  // taken again by the next.
+  bool takeClick();
+  // A press has been taken and the button not seen up since.
+  bool clickLatched() const { return clickLatch_; }
+  // Opens the latch: a button already down counts as a new click.
+  void openClickLatch() { clickLatch_ = false; }
+
  private:
   int centreX() const { return areaWidth_ / 2; }
   int centreY() const { return areaHeight_ / 2; }
@@ -83,20 +99,17 @@ class Mouse {
   int y_ = 0;
   int buttons_ = 0;
   bool leftPressed_ = false;
+  bool clickLatch_ = false;
+  bool installed_ = false;
   // Travel since the last sample.
   int travelX_ = 0;
   int travelY_ = 0;
 };
 
-// The one mouse of the running game.
-extern Mouse* game_mouse;
-
-// Creates the game's mouse and installs its driver: swings measured in the
-// logical picture with the game's own thresholds, swing mode off, the
-// pointer kept inside the picture. The screens draw the pointer themselves.
-void createGameMouse();
-// Removes the driver and deletes the game's mouse, if there is one.
-void destroyGameMouse();
+// Installs the driver for the game's mouse: swings measured in the logical
+// picture with the game's own thresholds, swing mode off, the pointer kept
+// inside the picture. The screens draw the pointer themselves.
+void installGameMouse(Mouse& mouse);
 
 // Draws the pointer image with its hot spot, pixel (4, 4), on the pointer.
 // Screens that show a pointer draw it last, over everything else.

@@ -3,8 +3,6 @@
 #include "data/data_files.h"
 #include "gfx/images.h"
 
-SpriteBank* sprite_bank = nullptr;
-
 namespace {
 
 // The bank counts as loaded from the first image on, so that the images of

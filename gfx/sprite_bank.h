@@ -48,6 +48,3 @@ class SpriteBank {
   BITMAP* customerImages_[kCustomerImages] = {};
   BITMAP* beltFrames_[kBeltFrames] = {};
 };
-
-// The one sprite bank of the running game, owned by the main routine.
-extern SpriteBank* sprite_bank;

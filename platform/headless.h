@@ -79,9 +79,10 @@ void at(double seconds, std::function<void()> action);
 void setTimeLimit(double seconds);
 // Advances the clock by `ms` as a rest() of the game would.
 void advance(unsigned ms);
-// Number of installed timer callbacks, and whether a given one is installed.
+// Number of installed timer callbacks, and whether a given one is installed
+// for a given object.
 int installedTimerCount();
-bool timerInstalled(void (*callback)());
+bool timerInstalled(platform::TimerCallback callback, const void* param);
 
 // ---- Screen ------------------------------------------------------------------
 const std::vector<Frame>& frames();
@@ -134,14 +135,14 @@ void failNextAudioStream();
 
 // ---- Leaving ------------------------------------------------------------------
 // What the real signal handler does on SIGTERM, SIGINT or SIGHUP: records the
-// quit; the first signal is the one that counts. From then on rest() returns
-// at once and waitUntil() throws platform::QuitRequested.
+// quit; the first signal is the one that counts. From then on rest() and
+// waitUntil() return at once.
 void sendQuitSignal(int number);
 // What the real program does when the X connection is lost, once a graphics
 // mode is set: runs the hook given to platform::onLostDisplay, then throws
 // ProgramEnded with platform::kLostDisplayExitCode. Does nothing without a mode.
 void loseDisplay();
-// The hook last given to platform::onLostDisplay, or null.
-platform::LostDisplayHook lostDisplayHook();
+// Whether a hook is set with platform::onLostDisplay.
+bool lostDisplayHookSet();
 
 }  // namespace headless

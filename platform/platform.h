@@ -61,17 +61,21 @@ void showOnScreen(BITMAP* picture, const std::vector<bool>& changed);
 
 // ---- Time -----------------------------------------------------------------
 
-using TimerCallback = void (*)();
-// Calls `callback` every `period` timer ticks (BPS_TO_TIMER units) on the
-// timer thread. Installing it again changes its period.
-void installInt(TimerCallback callback, long period);
-void removeInt(TimerCallback callback);
-// Sleeps for `ms` milliseconds, or less once a quit is requested.
+// A timer callback is handed the object it ticks for, so that a clock keeps
+// its state in itself rather than in a global.
+using TimerCallback = void (*)(void* param);
+// Calls `callback` with `param` every `period` timer ticks (BPS_TO_TIMER
+// units) on the timer thread. Installing the same pair again changes its
+// period.
+void installInt(TimerCallback callback, void* param, long period);
+void removeInt(TimerCallback callback, void* param);
+// Sleeps for `ms` milliseconds, or less once a quit is requested. Only the
+// start-up waits this way; the game's loop waits for its frame tick.
 void rest(unsigned ms);
-// Blocks until `flag` is true, or throws QuitRequested once a quit is
-// requested. Timer callbacks that set a flag someone may be waiting on call
-// wakeWaiters() after setting it.
-void waitUntil(const std::atomic<bool>& flag);
+// Blocks until `flag` is true and returns true, or returns false at once
+// when a quit has been requested. Timer callbacks that set a flag someone
+// may be waiting on call wakeWaiters() after setting it.
+bool waitUntil(const std::atomic<bool>& flag);
 void wakeWaiters();
 
 // ---- Mouse (logical 320x240 pixels) ---------------------------------------
@@ -105,28 +109,24 @@ bool takeKeyPress(int scancode);
 
 // ---- Quitting and losing the display ----------------------------------------
 
-// Thrown by waitUntil once a quit has been requested. A loop that waits for
-// the player frame by frame (the pause) would otherwise never end.
-struct QuitRequested {};
-
 // From here on SIGTERM, SIGINT and SIGHUP ask the game to quit instead of
 // ending the program on the spot: the high scores would be lost, and the
 // library's own handler can abort inside the display's lock. The handler
 // only records the signal and wakes the waits. Call after initLibrary, which
 // installs the library's handlers that these replace.
 void catchQuitSignals();
-// Whether a quit has been requested. From then on rest() returns at once and
-// waitUntil() throws QuitRequested, so that every sequence runs out at once
-// and the main loop ends.
+// Whether a quit has been requested. From then on rest() and waitUntil()
+// return at once, so that the main loop ends within the frame.
 bool quitRequested();
 // The signal that requested the quit, or 0.
 int quitSignal();
 
-// Run when the connection to the display is lost, on whichever thread found
-// it out, just before the program ends. It must only save what would
-// otherwise be lost: no drawing, no game library. Null for nothing to save.
-using LostDisplayHook = void (*)();
-void onLostDisplay(LostDisplayHook hook);
+// Run with `context` when the connection to the display is lost, on
+// whichever thread found it out, just before the program ends. It must only
+// save what would otherwise be lost: no drawing, no game library. Null for
+// nothing to save.
+using LostDisplayHook = void (*)(void* context);
+void onLostDisplay(LostDisplayHook hook, void* context);
 // Exit code of the program after a lost display. Once a graphics mode is set,
 // a lost display runs the hook, writes one line on standard error and ends
 // the program without the library's exit handlers, which would wait forever

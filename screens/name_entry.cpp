@@ -2,16 +2,9 @@
 
 #include <string>
 
-#include "audio/music_set.h"
-#include "gfx/bitmap_font.h"
-#include "gfx/mouse.h"
-#include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "screens/high_score_table.h"
-#include "screens/title_sequence.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "scores/high_score_table.h"
+#include "stage/world.h"
 
 namespace {
 
@@ -54,105 +47,80 @@ struct Button {
 const Button kDelete = {"Delete", 136, 144, {136, 144, 183, 151}};
 const Button kEnd = {"END!", 144, 152, {144, 152, 175, 159}};
 
-// A press at (x, y) on the screen of the new entry at `rank` of the table,
-// with `column` of its characters entered. A place in the name is worked out
-// only once the column is known to lie inside it, so no byte but the new
-// entry's three is ever written.
-void takePress(int x, int y, int rank, int& column, bool& done) {
-  int cell = cellAt(x, y);
-  if (cell >= 0 && column < kNameLength) {
-    high_scores.names[kNameLength * rank + column] = cellCharacter(cell);
-    ++column;
-  }
-  if (kDelete.area.contains(x, y) && column > 0) {
-    --column;
-    high_scores.names[kNameLength * rank + column] = ' ';
-  }
-  if (kEnd.area.contains(x, y)) done = true;
-}
-
 // Draws the one item under (x, y) again in white, if there is one.
-void drawHighlight(BITMAP* target, int x, int y) {
+void drawHighlight(const BitmapFont& font, BITMAP* target, int x, int y) {
   int cell = cellAt(x, y);
   if (cell >= 0) {
-    bitmap_font->drawText(target, std::string(1, cellCharacter(cell)), cellX(cell), cellY(cell),
-                          White);
+    font.drawText(target, std::string(1, cellCharacter(cell)), cellX(cell), cellY(cell), White);
     return;
   }
   for (const Button* button : {&kDelete, &kEnd}) {
     if (button->area.contains(x, y)) {
-      bitmap_font->drawText(target, button->label, button->x, button->y, White);
+      font.drawText(target, button->label, button->x, button->y, White);
       return;
     }
   }
 }
 
-// Waits for the next frame tick; false when a quit was requested instead.
-bool nextFrameCame() {
-  try {
-    waitForFrameTick();
-  } catch (const platform::QuitRequested&) {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-NameEntry::NameEntry(int score) : rank_(insertScore(high_scores, score)) {}
+NameEntry::NameEntry(HighScoreTable& table, int score) : rank_(insertScore(table, score)) {}
 
-void NameEntry::run() {
-  if (rank_ < 0) return;
-  clickLatch = false;
+void NameEntry::begin(World& world) {
+  world.mouse.openClickLatch();
   // Clicks made while "Game  Over" showed were not aimed at this screen. A
-  // button still held is another matter: with the latch clear, the first
+  // button still held is another matter: with the latch open, the first
   // frame takes it as a press.
-  game_mouse->pollPointer();
-  MusicTrack& track = music_set->highScore();
-  track.load();
-  loadDayBackground(false);
-  // A quit request (a signal, a lost display) ends the screen as it stands:
-  // the table then goes to hi.dat at the exit with the score in it, under as
-  // much of the name as was entered.
-  while (!done_ && !platform::quitRequested()) {
-    track.playPoll();
-    runFrame(back_buffer);
-    frame_tick = false;
-    platform::vsync();
-    presentAcquired(true);
-    if (!nextFrameCame()) break;
-  }
-  track.stop();
-  releaseDayBackgrounds();
+  world.mouse.pollPointer();
+  world.music.highScore().load();
+  world.pictures.loadDayBackground(false);
 }
 
-void NameEntry::runFrame(BITMAP* target) {
-  if (rank_ < 0) return;
-  game_mouse->pollPointer();
-  const Mouse& mouse = *game_mouse;
-  // A new press, however short, or the button found down with no press of
-  // it taken yet. A held button acts once, and a press dragged onto a cell
-  // enters nothing.
-  if (mouse.leftPressed() || (mouse.leftButton() && !clickLatch)) {
-    clickLatch = true;
-    takePress(mouse.x(), mouse.y(), rank_, column_, done_);
-  } else if (!mouse.leftButton()) {
-    clickLatch = false;
-  }
-  draw(target);
+bool NameEntry::runFrame(World& world, HighScoreTable& table) {
+  if (rank_ < 0) return true;
+  world.music.highScore().playPoll();
+  world.mouse.pollPointer();
+  // A held button acts once, and a press dragged onto a cell enters
+  // nothing.
+  if (world.mouse.takeClick()) takePress(table, world.mouse.x(), world.mouse.y());
+  draw(world, table);
+  return done_;
 }
 
-void NameEntry::draw(BITMAP* target) const {
-  blit(shop_background, target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-  bitmap_font->drawText(target, "Enter Your Name\n---------------", 100, 32, Red);
+void NameEntry::end(World& world) {
+  world.music.highScore().stop();
+  world.pictures.releaseDayBackgrounds();
+}
+
+// A press at (x, y). A place in the name is worked out only once the column
+// is known to lie inside it, so no byte but the new entry's three is ever
+// written.
+void NameEntry::takePress(HighScoreTable& table, int x, int y) {
+  int cell = cellAt(x, y);
+  if (cell >= 0 && column_ < kNameLength) {
+    table.names[kNameLength * rank_ + column_] = cellCharacter(cell);
+    ++column_;
+  }
+  if (kDelete.area.contains(x, y) && column_ > 0) {
+    --column_;
+    table.names[kNameLength * rank_ + column_] = ' ';
+  }
+  if (kEnd.area.contains(x, y)) done_ = true;
+}
+
+void NameEntry::draw(World& world, const HighScoreTable& table) const {
+  BITMAP* target = world.canvas.backBuffer();
+  const BitmapFont& font = world.font;
+  blit(world.pictures.shopBackground(), target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+  font.drawText(target, "Enter Your Name\n---------------", 100, 32, Red);
   // The name is its three bytes, whatever they hold: read as a C string it
   // would run on into the next entry's name, having no terminator.
-  const char* name = &high_scores.names[kNameLength * rank_];
-  bitmap_font->drawText(target, std::string(name, kNameLength), 148, 64, Blue);
+  const char* name = &table.names[kNameLength * rank_];
+  font.drawText(target, std::string(name, kNameLength), 148, 64, Blue);
   for (int row = 0; row < 2; ++row)
-    bitmap_font->drawText(target, kGridRows[row], kGridX, kGridY + kGlyph * row, Yellow);
+    font.drawText(target, kGridRows[row], kGridX, kGridY + kGlyph * row, Yellow);
   for (const Button* button : {&kDelete, &kEnd})
-    bitmap_font->drawText(target, button->label, button->x, button->y, Yellow);
-  drawHighlight(target, game_mouse->x(), game_mouse->y());
-  drawCursor(target, cursor_sprite, *game_mouse);
+    font.drawText(target, button->label, button->x, button->y, Yellow);
+  drawHighlight(font, target, world.mouse.x(), world.mouse.y());
+  drawCursor(target, world.pictures.cursor(), world.mouse);
 }

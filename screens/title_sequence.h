@@ -3,15 +3,8 @@
 // credits, the high scores), and the click that starts a game.
 #pragma once
 
-#include <allegro.h>
-
-// The frame number within the title's cycle, 0 to 1700.
-extern int titleClock;
-
-// A press of the left button has been taken and the button has not been seen
-// up since. Shared with the name entry, so that the press that ends it does
-// not start a game as well.
-extern bool clickLatch;
+struct HighScoreTable;
+struct World;
 
 // The texts of our own that the title credits: the maker's notice of the
 // first page (at most 30 characters) and the six credited lines of the third
@@ -28,16 +21,22 @@ enum class TitleResult {
 
 class TitleSequence {
  public:
-  // One frame of the title. Polls the mouse; a new left press since the last
-  // frame, however short, or the button found down while no press is taken
-  // (clickLatch clear), is taken and asks for a game, with nothing drawn. Otherwise advances
-  // titleClock and draws the whole frame for it into `target`, expected to be black. Draws no
-  // cursor and reads no keys.
-  TitleResult runFrame(BITMAP* target);
+  // The frames of the cycle: the four pages, then one of background alone.
+  static constexpr int kLastFrame = 1700;
+
+  // Polls the mouse and takes a click (Mouse::takeClick), which asks for a
+  // game, with nothing drawn. Otherwise advances the title's clock and draws
+  // the whole frame for it into the back buffer, expected to be black, with
+  // `table` on its high-score page. Draws no cursor and reads no keys.
+  TitleResult runFrame(World& world, const HighScoreTable& table);
+
+  // Makes the next frame the first one of the cycle.
+  void restart() { clock_ = 0; }
+
+  // The frame number within the cycle, 0 to 1700: the frame last drawn.
+  int clock() const { return clock_; }
+  void setClock(int frame) { clock_ = frame; }
+
+ private:
+  int clock_ = 0;
 };
-
-// Makes the next title frame the first one of the cycle.
-void restartTitle();
-
-// Puts titleClock and clickLatch back to their start values.
-void resetTitleSequence();

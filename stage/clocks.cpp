@@ -2,48 +2,55 @@
 
 #include "platform/platform.h"
 
-std::atomic<bool> frame_tick{false};
-std::atomic<unsigned> frame_ticks{0};
-std::atomic<int> day_timer{0};
-std::atomic<bool> time_up{false};
+FrameClock::~FrameClock() { stop(); }
 
-const long kFramePeriod = BPS_TO_TIMER(60);
-const long kDayPeriod = BPS_TO_TIMER(10);
+void FrameClock::start() {
+  if (running_) return;
+  platform::installInt(onTick, this, kFramePeriod);
+  running_ = true;
+}
 
-void frame_timer_callback() {
-  frame_tick = true;
-  ++frame_ticks;
+void FrameClock::stop() {
+  if (!running_) return;
+  platform::removeInt(onTick, this);
+  running_ = false;
+}
+
+void FrameClock::forgetTick() { tick_ = false; }
+
+bool FrameClock::waitForTick() {
+  if (!platform::waitUntil(tick_)) return false;
+  tick_ = false;
+  return true;
+}
+
+void FrameClock::onTick(void* self) {
+  auto* clock = static_cast<FrameClock*>(self);
+  clock->tick_ = true;
+  ++clock->ticks_;
   platform::wakeWaiters();
 }
 
-void day_timer_callback() {
-  if (day_timer.fetch_sub(10) - 10 == 0) time_up = true;
+DayClock::~DayClock() { stop(); }
+
+void DayClock::start() {
+  if (running_) return;
+  platform::installInt(onTick, this, kDayPeriod);
+  running_ = true;
 }
 
-void waitForFrameTick() { platform::waitUntil(frame_tick); }
-
-namespace {
-
-bool day_clock_running = false;
-
-}  // namespace
-
-void startDayClock() {
-  platform::installInt(day_timer_callback, kDayPeriod);
-  day_clock_running = true;
+void DayClock::stop() {
+  if (!running_) return;
+  platform::removeInt(onTick, this);
+  running_ = false;
 }
 
-void stopDayClock() {
-  platform::removeInt(day_timer_callback);
-  day_clock_running = false;
+void DayClock::startDay() {
+  left_ = kDayTime;
+  up_ = false;
 }
 
-bool dayClockRunning() { return day_clock_running; }
-
-void resetClocks() {
-  frame_tick = false;
-  frame_ticks = 0;
-  day_timer = 0;
-  time_up = false;
-  day_clock_running = false;
+void DayClock::onTick(void* self) {
+  auto* clock = static_cast<DayClock*>(self);
+  if (clock->left_.fetch_sub(10) - 10 == 0) clock->up_ = true;
 }

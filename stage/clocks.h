@@ -1,40 +1,90 @@
-// The two clocks of the game, run by the timer thread.
+// The two clocks of the game, ticked by the timer thread: the 60 Hz frame
+// clock that paces the main loop and times the sequences that last a while,
+// and the 10 Hz day clock that counts a day's sixty seconds down.
 #pragma once
+
+#include <allegro.h>
 
 #include <atomic>
 
-// Set 60 times a second; the main loop, the pause screen, the tallies and the
-// name entry clear it when they present a frame and wait for it again.
-extern std::atomic<bool> frame_tick;
-// Frame ticks since the clocks were reset: how many frames a step of the
-// game took, for the steps that hold the main loop for a while.
-extern std::atomic<unsigned> frame_ticks;
-// Time left in the current day, in hundredths of a second (6000 a day).
-// Atomic so that the day's reset can never be lost to a decrement under way.
-extern std::atomic<int> day_timer;
-// Set when day_timer reaches exactly 0 (the bonus round sets it too).
-extern std::atomic<bool> time_up;
-
 // One period of each clock, in timer ticks.
-extern const long kFramePeriod;  // 60 Hz
-extern const long kDayPeriod;    // 10 Hz
+constexpr long kFramePeriod = BPS_TO_TIMER(60);
+constexpr long kDayPeriod = BPS_TO_TIMER(10);
 
-// Sets frame_tick and wakes a main thread waiting for it.
-void frame_timer_callback();
-// Takes 10 from day_timer; sets time_up when that leaves exactly 0. It does
-// not stop at zero: the clock runs on below it while it stays installed.
-void day_timer_callback();
+class FrameClock {
+ public:
+  FrameClock() = default;
+  // Stops the clock: the timer thread must not tick a clock that is gone.
+  ~FrameClock();
+  FrameClock(const FrameClock&) = delete;
+  FrameClock& operator=(const FrameClock&) = delete;
 
-// The day clock: day_timer_callback installed at 10 Hz, or not. Starting it
-// when it runs already starts its period afresh.
-void startDayClock();
-void stopDayClock();
-bool dayClockRunning();
+  // Starts ticking 60 times a second; stop() stops it.
+  void start();
+  void stop();
 
-// Blocks until the next frame_tick. The caller clears frame_tick just before
-// its present, so the tick it waits for comes after that present began.
-void waitForFrameTick();
+  // Forgets a tick that came since the last wait, so that the next wait is
+  // for a tick after this moment: the main loop calls it just before its
+  // present, and a slow frame is never caught up.
+  void forgetTick();
+  // Blocks until the next tick. Returns false at once, without a tick, when
+  // a quit has been requested.
+  bool waitForTick();
 
-// Puts the clocks back to their start values: no tick, no day time, the day
-// not over, the day clock taken for stopped.
-void resetClocks();
+  // Ticks since the clock was made: the game's time in frames, counted
+  // whether or not the main loop kept up.
+  unsigned ticks() const { return ticks_.load(); }
+
+ private:
+  static void onTick(void* self);
+
+  std::atomic<bool> tick_{false};
+  std::atomic<unsigned> ticks_{0};
+  bool running_ = false;
+};
+
+class DayClock {
+ public:
+  // A day lasts sixty seconds, in the clock's hundredths.
+  static constexpr int kDayTime = 6000;
+
+  DayClock() = default;
+  ~DayClock();
+  DayClock(const DayClock&) = delete;
+  DayClock& operator=(const DayClock&) = delete;
+
+  // Counting down, 10 hundredths ten times a second, or not. Starting it
+  // while it runs changes nothing.
+  void start();
+  void stop();
+  bool running() const { return running_; }
+
+  // A full day on the clock, not over, whether the clock runs or not. Safe
+  // against a count down under way on the timer thread.
+  void startDay();
+  // Time left in hundredths of a second. It runs on below zero while the
+  // clock runs.
+  int timeLeft() const { return left_.load(); }
+  void setTimeLeft(int hundredths) { left_ = hundredths; }
+  // Set once, when the count reaches exactly zero; the bonus round, which
+  // ends by its own rule, sets it too when its last toy is gone.
+  bool timeUp() const { return up_.load(); }
+  void setTimeUp(bool up) { up_ = up; }
+
+ private:
+  static void onTick(void* self);
+
+  std::atomic<int> left_{0};
+  std::atomic<bool> up_{false};
+  bool running_ = false;
+};
+
+// The sequences that last a while (an opening, a tally, "Game  Over") are
+// timed on the timer's own clock, in its ticks, and each step of one is
+// taken in the frame whose sixtieth of a second its moment falls in.
+// Timer ticks in `ms` milliseconds, whole ticks as the library counts its
+// waits.
+constexpr long ticksIn(long ms) { return ms * TIMERS_PER_SECOND / 1000; }
+// The frame of a sequence, counted from its first one (0), in which the
+// moment `ticks` after its start falls.
+constexpr unsigned frameOf(long ticks) { return unsigned(ticks / kFramePeriod); }

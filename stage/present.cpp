@@ -4,36 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/images.h"
-#include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "stage/clocks.h"
-
-BITMAP* back_buffer = nullptr;
-BITMAP* stretch_buffer = nullptr;
-
-namespace {
-
-// The rows of the stretch buffer that the last doubling changed, and whether
-// the next present must send them all: a new stretch buffer says nothing of
-// what the screen shows.
-std::vector<bool> changed_rows;
-bool whole_picture_due = true;
-
-}  // namespace
-
-void createBuffers() {
-  back_buffer = create_bitmap(kScreenWidth, kScreenHeight);
-  stretch_buffer = create_bitmap(kWindowWidth, kWindowHeight);
-  clear_bitmap(back_buffer);
-  clear_bitmap(stretch_buffer);
-  whole_picture_due = true;
-}
-
-void releaseBuffers() {
-  releaseImage(stretch_buffer);
-  releaseImage(back_buffer);
-}
 
 static_assert(kScreenScale == 2, "the present doubles pixels; another scale needs another stretch");
 
@@ -90,36 +61,4 @@ void doubleChangedRows(BITMAP* source, BITMAP* target, std::vector<bool>& change
     std::memcpy(target->line[2 * y + 1], target->line[2 * y], rowBytes);
     changed[2 * y] = changed[2 * y + 1] = true;
   }
-}
-
-namespace {
-
-void stretchAndShow() {
-  doubleChangedRows(back_buffer, stretch_buffer, changed_rows);
-  if (whole_picture_due) {
-    changed_rows.assign(changed_rows.size(), true);
-    whole_picture_due = false;
-  }
-  platform::showOnScreen(stretch_buffer, changed_rows);
-}
-
-}  // namespace
-
-void presentFrame() {
-  frame_tick = false;
-  platform::vsync();
-  stretchAndShow();
-  clear_bitmap(back_buffer);
-}
-
-void presentImmediately() {
-  stretchAndShow();
-  clear_bitmap(back_buffer);
-}
-
-void presentAcquired(bool clearAfter) {
-  platform::acquireScreen();
-  stretchAndShow();
-  platform::releaseScreen();
-  if (clearAfter) clear_bitmap(back_buffer);
 }

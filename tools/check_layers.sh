@@ -6,17 +6,18 @@ cd "$(dirname "$0")/.."
 
 # folder: the folders of ours it may include, besides itself
 declare -A allowed=(
-  [app]="day screens stage gfx audio platform data"
+  [app]="day screens scores stage gfx audio platform data"
   [day]="stage gfx audio platform data"
-  [screens]="stage gfx audio platform data"
-  [stage]="gfx platform data"
+  [screens]="scores stage gfx audio platform data"
+  [scores]=""
+  [stage]="gfx audio platform data"
   [gfx]="platform data"
   [audio]="platform data"
   [platform]=""
   [data]=""
   [tools]="data"
 )
-ours="app day screens stage gfx audio platform data tools tests"
+ours="app day screens scores stage gfx audio platform data tools tests"
 
 broken=0
 for folder in "${!allowed[@]}"; do

@@ -18,7 +18,7 @@ trap 'rm -f "$log"' EXIT
 # library's and the system's headers are not ours to fix. Not tests/: each
 # test file parses the whole of gtest and gmock, which would take longer than
 # all the rest together, for code that is not shipped.
-folders="app audio data day gfx platform screens stage tools"
+folders="app audio data day gfx platform scores screens stage tools"
 start=$SECONDS
 if ! find $folders -name '*.cpp' -print0 |
   xargs -0 -n1 -P"$(nproc)" clang-tidy -p "$build" --quiet \

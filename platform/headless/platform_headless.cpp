@@ -12,6 +12,7 @@ namespace {
 
 struct Timer {
   platform::TimerCallback callback;
+  void* param;
   long period;
   int64_t next;
 };
@@ -73,6 +74,7 @@ struct World {
 
   int quitSignal = 0;
   platform::LostDisplayHook lostDisplayHook = nullptr;
+  void* lostDisplayContext = nullptr;
 };
 
 World world;
@@ -109,7 +111,8 @@ void fireNextEvent() {
     if (t.next == when) {
       t.next += t.period;
       platform::TimerCallback callback = t.callback;
-      callback();  // may install or remove timers: nothing of `t` is used after
+      void* param = t.param;
+      callback(param);  // may install or remove timers: nothing of `t` is used after
       return;
     }
   }
@@ -221,30 +224,31 @@ void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
   if (world.presentHook) world.presentHook(world.frames.back());
 }
 
-void installInt(TimerCallback callback, long period) {
+void installInt(TimerCallback callback, void* param, long period) {
   for (Timer& t : world.timers) {
-    if (t.callback == callback) {
+    if (t.callback == callback && t.param == param) {
       // A running timer keeps its phase; only its period changes.
       t.next += period - t.period;
       t.period = period;
       return;
     }
   }
-  world.timers.push_back({callback, period, world.now + period});
+  world.timers.push_back({callback, param, period, world.now + period});
 }
 
-void removeInt(TimerCallback callback) {
-  world.timers.erase(std::remove_if(world.timers.begin(), world.timers.end(),
-                                    [&](const Timer& t) { return t.callback == callback; }),
-                     world.timers.end());
+void removeInt(TimerCallback callback, void* param) {
+  world.timers.erase(
+      std::remove_if(world.timers.begin(), world.timers.end(),
+                     [&](const Timer& t) { return t.callback == callback && t.param == param; }),
+      world.timers.end());
 }
 
 void rest(unsigned ms) { advanceTo(world.now + int64_t(ms) * headless::kTicksPerSecond / 1000); }
 
-void waitUntil(const std::atomic<bool>& flag) {
+bool waitUntil(const std::atomic<bool>& flag) {
   for (;;) {
-    if (world.quitSignal) throw platform::QuitRequested();
-    if (flag.load()) return;
+    if (world.quitSignal) return false;
+    if (flag.load()) return true;
     if (nextEventTime() < 0)
       throw std::logic_error("waiting for a flag that no timer or scheduled action can set");
     fireNextEvent();
@@ -259,7 +263,10 @@ bool quitRequested() { return world.quitSignal != 0; }
 
 int quitSignal() { return world.quitSignal; }
 
-void onLostDisplay(LostDisplayHook hook) { world.lostDisplayHook = hook; }
+void onLostDisplay(LostDisplayHook hook, void* context) {
+  world.lostDisplayHook = hook;
+  world.lostDisplayContext = context;
+}
 
 void installMouse() {}
 
@@ -447,9 +454,9 @@ void advance(unsigned ms) { platform::rest(ms); }
 
 int installedTimerCount() { return int(world.timers.size()); }
 
-bool timerInstalled(void (*callback)()) {
+bool timerInstalled(platform::TimerCallback callback, const void* param) {
   for (const Timer& t : world.timers)
-    if (t.callback == callback) return true;
+    if (t.callback == callback && t.param == param) return true;
   return false;
 }
 
@@ -507,10 +514,10 @@ void sendQuitSignal(int number) {
 
 void loseDisplay() {
   if (!world.modeSet) return;
-  if (world.lostDisplayHook) world.lostDisplayHook();
+  if (world.lostDisplayHook) world.lostDisplayHook(world.lostDisplayContext);
   throw ProgramEnded(platform::kLostDisplayExitCode);
 }
 
-platform::LostDisplayHook lostDisplayHook() { return world.lostDisplayHook; }
+bool lostDisplayHookSet() { return world.lostDisplayHook != nullptr; }
 
 }  // namespace headless

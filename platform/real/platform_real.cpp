@@ -148,18 +148,20 @@ void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
   }
 }
 
-void installInt(TimerCallback callback, long period) { install_int_ex(callback, period); }
+void installInt(TimerCallback callback, void* param, long period) {
+  install_param_int_ex(callback, param, period);
+}
 
-void removeInt(TimerCallback callback) { remove_int(callback); }
+void removeInt(TimerCallback callback, void* param) { remove_param_int(callback, param); }
 
-void waitUntil(const std::atomic<bool>& flag) {
+bool waitUntil(const std::atomic<bool>& flag) {
   std::unique_lock<std::mutex> lock(wait_mutex);
   // The timeout guards against a timer that was removed meanwhile, and it is
   // what notices a quit signal, which cannot notify a condition variable; the
   // wake normally comes from the timer callback.
   for (;;) {
-    if (quitRequested()) throw QuitRequested();
-    if (flag.load()) return;
+    if (quitRequested()) return false;
+    if (flag.load()) return true;
     wait_signal.wait_for(lock, std::chrono::milliseconds(50));
   }
 }
@@ -397,7 +399,10 @@ void onQuitSignal(int number) {
   errno = saved;
 }
 
+// The hook and what it is given. The context is set before the hook and the
+// hook cleared before the context, so the hook never runs with a stale one.
 std::atomic<LostDisplayHook> lost_display_hook{nullptr};
+std::atomic<void*> lost_display_context{nullptr};
 std::atomic<bool> display_lost{false};
 
 // Xlib calls this on the thread whose call found the connection gone: the
@@ -410,7 +415,7 @@ int onLostConnection(Display*) {
   // Should both threads find it out, the first one ends the program.
   if (display_lost.exchange(true))
     for (;;) ::pause();
-  if (LostDisplayHook hook = lost_display_hook.load()) hook();
+  if (LostDisplayHook hook = lost_display_hook.load()) hook(lost_display_context.load());
   static const char line[] = "Gizzwick: lost the connection to the X display; quitting.\n";
   ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
   (void)ignored;
@@ -443,7 +448,11 @@ bool quitRequested() { return quit_signal.load() != 0; }
 
 int quitSignal() { return quit_signal.load(); }
 
-void onLostDisplay(LostDisplayHook hook) { lost_display_hook = hook; }
+void onLostDisplay(LostDisplayHook hook, void* context) {
+  lost_display_hook = nullptr;
+  lost_display_context = context;
+  lost_display_hook = hook;
+}
 
 // The pipe makes a quit signal end the rest at once; without the pipe (it
 // could not be made) the rest runs to its end, as the library's would.

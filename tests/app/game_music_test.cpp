@@ -1,6 +1,6 @@
 // The music through a game: the day's tune after "Ready!", fed every frame
 // and stopped by the third miss, the tally, the pause and Escape; the
-// game-over jingle fed on each of its 700 waits; nothing at the title.
+// game-over jingle fed every frame of "Game  Over"; nothing at the title.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,14 +10,13 @@
 #include "data/data_files.h"
 #include "day/brisel.h"
 #include "day/day_round.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screens/title_sequence.h"
 #include "stage/clocks.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/mp3_files.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -44,22 +43,19 @@ class GameMusicTest : public DayFixture {
   }
   // A pause of a tenth of a second, as the player makes one.
   void pauseAndResume() {
-    headless::setKey(KEY_P, true);
-    headless::at(headless::nowSeconds() + 0.05, [] { headless::setKey(KEY_P, false); });
-    headless::at(headless::nowSeconds() + 0.1, [] { headless::setKey(KEY_P, true); });
-    ASSERT_TRUE(platform::takeKeyPress(KEY_P));
-    pauseGame();
-    headless::setKey(KEY_P, false);
+    flow().pauseGame();
+    runFrames(6);
+    flow().resumeGame();
   }
 };
 
 TEST_F(GameMusicTest, TheDaysTuneStartsAfterReadyAndIsFedEveryFrame) {
   const double start = headless::nowSeconds();
-  runFrames(1);
+  runThroughOpening();
   ASSERT_EQ(headless::streams().size(), 1u);
   const auto& stream = headless::streams()[0];
-  EXPECT_NEAR(double(stream.startTicks) / headless::kTicksPerSecond - start, 1.5, 0.001);
-  EXPECT_EQ(music_set->mainLevel().state(), State::Playing);
+  EXPECT_NEAR(double(stream.startTicks) / headless::kTicksPerSecond - start, 1.5, 1.0 / 60);
+  EXPECT_EQ(world().music.mainLevel().state(), State::Playing);
   headless::setMouse(130, 200);
   runFrames(600);
   EXPECT_EQ(stream.feeds, 601) << "once a frame";
@@ -70,66 +66,71 @@ TEST_F(GameMusicTest, TheDaysTuneStartsAfterReadyAndIsFedEveryFrame) {
 }
 
 TEST_F(GameMusicTest, TheThirdMissStopsTheTuneAndTheNextOpeningStartsItAgain) {
+  runThroughOpening();
   runFrames(60);
-  game_state->setMisses(3);
+  record().setMisses(3);
   runFrames(1);
   const auto& first = headless::streams().at(0);
   EXPECT_EQ(first.stopTicks, headless::frames().back().ticks) << "stopped in that frame";
-  EXPECT_EQ(music_set->mainLevel().state(), State::Unloaded);
-  runFrames(210);  // the lose animation, the opening and a second of play
+  EXPECT_EQ(world().music.mainLevel().state(), State::Unloaded);
+  runFrames(150 + 90 + 60);  // the lose animation, the opening and a second of play
   ASSERT_EQ(headless::streams().size(), 2u);
   EXPECT_TRUE(heard(1, 44100) == tuneStart(44100)) << "from the first sample";
 }
 
 TEST_F(GameMusicTest, TheTallyStopsTheTuneAndPlaysNone) {
+  runThroughOpening();
   runFrames(60);
-  time_up = true;
-  runFrames(1);  // the frame that closes the day runs the tally
+  world().dayClock.setTimeUp(true);
+  runFrames(1);  // the frame that closes the day begins the tally
+  ASSERT_EQ(flow().mode(), GameFlow::Mode::DayTally);
+  EXPECT_EQ(headless::streams()[0].stopTicks, headless::frames().back().ticks)
+      << "stopped as the tally began";
+  runWhile(GameFlow::Mode::DayTally);
   ASSERT_EQ(headless::streams().size(), 1u) << "the tally started no music";
-  const double stopped = double(headless::streams()[0].stopTicks) / headless::kTicksPerSecond;
-  EXPECT_GT(stopped, 0);
-  EXPECT_LT(stopped, headless::frames().back().seconds() - 1) << "before the tally ran";
-  EXPECT_EQ(day_number, 2);
-  runFrames(1);  // day 2's opening
+  EXPECT_EQ(record().dayNumber(), 2);
+  runThroughOpening();  // day 2's opening
   EXPECT_EQ(headless::streams().size(), 2u);
 }
 
 TEST_F(GameMusicTest, APauseStopsTheTuneAndPlayRestartsItFromItsStart) {
+  runThroughOpening();
   runFrames(120);
   pauseAndResume();
   const auto& first = headless::streams().at(0);
   EXPECT_NE(first.stopTicks, -1);
   EXPECT_LT(double(headless::nowTicks() - first.stopTicks) / headless::kTicksPerSecond, 0.2)
       << "stopped as the pause began";
-  EXPECT_EQ(music_set->mainLevel().state(), State::Loaded);
+  EXPECT_EQ(world().music.mainLevel().state(), State::Loaded);
   runFrames(60);
   ASSERT_EQ(headless::streams().size(), 2u);
   EXPECT_TRUE(heard(1, 44100) == tuneStart(44100));
 
   // A bonus day goes on with the bonus round's tune.
-  day_number = 3;
-  ASSERT_TRUE(isBonusDay(day_number));
+  record().setDayNumber(3);
+  ASSERT_TRUE(isBonusDay(record().dayNumber()));
   pauseAndResume();
   EXPECT_NE(headless::streams()[1].stopTicks, -1);
-  EXPECT_EQ(music_set->mainLevel().state(), State::Unloaded);
-  EXPECT_EQ(music_set->bonusRound().state(), State::Loaded);
+  EXPECT_EQ(world().music.mainLevel().state(), State::Unloaded);
+  EXPECT_EQ(world().music.bonusRound().state(), State::Loaded);
 }
 
 TEST_F(GameMusicTest, EscapeStopsEveryTuneOfAGame) {
+  runThroughOpening();
   runFrames(10);
-  for (MusicTrack* track : {&music_set->bonusRound(), &music_set->gameOver()}) {
+  for (MusicTrack* track : {&world().music.bonusRound(), &world().music.gameOver()}) {
     track->load();
     track->playPoll();
   }
   ASSERT_EQ(headless::streams().size(), 3u);
-  leaveGame();
+  flow().leaveGame();
   for (const auto& stream : headless::streams()) EXPECT_EQ(stream.stopTicks, headless::nowTicks());
   for (MusicTrack* track :
-       {&music_set->mainLevel(), &music_set->bonusRound(), &music_set->gameOver()})
+       {&world().music.mainLevel(), &world().music.bonusRound(), &world().music.gameOver()})
     EXPECT_EQ(track->state(), State::Unloaded);
 
   // The title plays nothing.
-  for (int i = 0; i < 600; ++i) runCurrentScreen();
+  for (int i = 0; i < 600; ++i) flow().runFrame();
   EXPECT_EQ(headless::streams().size(), 3u);
 }
 
@@ -138,14 +139,15 @@ class GameOverMusicTest : public GameMusicTest {
   // Plays until the opening finds no lives left, and returns the time the
   // game-over frame began.
   double reachGameOver() {
-    runFrames(1);
-    game_state->setLives(1);
-    game_state->brisel().startLoseSequence();
-    runFrames(150);
+    runThroughOpening();
+    record().setLives(1);
+    record().brisel().startLoseSequence();
+    runFrames(149);
     const double start = headless::nowSeconds();
-    DayRound round;
-    EXPECT_EQ(round.runDayFrame(), DayResult::GameOver);
-    EXPECT_EQ(music_set->gameOver().state(), State::Unloaded) << "stopped after the waits";
+    runFrames(1);
+    EXPECT_EQ(flow().mode(), GameFlow::Mode::GameOver);
+    runWhile(GameFlow::Mode::GameOver);
+    EXPECT_EQ(world().music.gameOver().state(), State::Unloaded) << "stopped with the screen";
     return start;
   }
 };
@@ -165,7 +167,7 @@ TEST_F(GameOverMusicTest, TheJinglePlaysOutIntoSilenceAndStops) {
   EXPECT_TRUE(heard(last, decoded.samples.size()) == decoded.samples);
 }
 
-TEST_F(GameOverMusicTest, ALongerJingleIsFedSevenHundredTimesAndCut) {
+TEST_F(GameOverMusicTest, ALongerJingleIsFedEveryFrameAndCutAtSevenSeconds) {
   std::string dir = dataDirWithout({data_files::kGameOverMusic});
   Mp3Encoding tenSeconds;
   tenSeconds.seconds = 10;
@@ -173,9 +175,10 @@ TEST_F(GameOverMusicTest, ALongerJingleIsFedSevenHundredTimesAndCut) {
   ScopedWorkingDir longer(dir);
   reachGameOver();
   const auto& jingle = headless::streams().back();
-  EXPECT_EQ(jingle.feeds, 700);
+  EXPECT_NEAR(jingle.feeds, 7 * 60, 1);
   EXPECT_EQ(jingle.lateFeeds, 0);
-  EXPECT_NEAR(double(jingle.stopTicks - jingle.startTicks) / headless::kTicksPerSecond, 7.0, 0.001);
+  EXPECT_NEAR(double(jingle.stopTicks - jingle.startTicks) / headless::kTicksPerSecond, 7.0,
+              1.0 / 60 + 0.0005);
 }
 
 }  // namespace

@@ -10,19 +10,13 @@
 #include <iomanip>
 #include <sstream>
 
-#include "app/game_flow.h"
+#include "app/game.h"
 #include "app/main_routine.h"
-#include "day/belt.h"
-#include "day/bonus_round.h"
-#include "day/customer.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
-#include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/support/players.h"
 #include "tests/support/replay.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -39,6 +33,7 @@ class GameReplayTest : public ::testing::Test {
 
   // Runs the game; `decide` is asked for the input after every frame shown.
   std::string run(unsigned seed, const std::function<void(int frame, Input&)>& decide) {
+    game_ = nullptr;
     std::ostringstream digest;
     Input input;
     int frame = 0, day = 0;
@@ -48,12 +43,14 @@ class GameReplayTest : public ::testing::Test {
       ++frame;
       if (frame % 600 == 0) writeHashLine(digest, frame, f.hash);
       sounds.write(digest, frame);
-      if (in_game != inGame || (in_game && day_number != day)) {
-        inGame = in_game;
-        day = day_number;
-        digest << "frame " << frame << (in_game ? " day " + std::to_string(day) : " title")
-               << ": earnings " << game_state->earnings() << ", lives " << game_state->lives()
-               << ", misses " << game_state->misses() << "\n";
+      const GameFlow& flow = game_->flow();
+      const GameState& record = game_->flow().record();
+      if (flow.inGame() != inGame || (flow.inGame() && record.dayNumber() != day)) {
+        inGame = flow.inGame();
+        day = record.dayNumber();
+        digest << "frame " << frame << (inGame ? " day " + std::to_string(day) : " title")
+               << ": earnings " << record.earnings() << ", lives " << record.lives() << ", misses "
+               << record.misses() << "\n";
       }
       decide(frame, input);
       headless::setMouse(input.x, input.y);
@@ -63,7 +60,10 @@ class GameReplayTest : public ::testing::Test {
     int code;
     {
       ScopedWorkingDir cwd(dir_);
-      code = runGizzwick(seed);
+      GameFolders here;
+      here.data = ".";
+      here.score_file = "hi.dat";
+      code = runGizzwick(seed, here, [this](Game& game) { game_ = &game; });
     }
     digest << "exit " << code << " after " << frame << " frames\n";
     std::ifstream file(dir_ + "/hi.dat", std::ios::binary);
@@ -75,6 +75,8 @@ class GameReplayTest : public ::testing::Test {
   }
 
   std::string dir_;
+  // The game of the run, while it runs.
+  Game* game_ = nullptr;
 };
 
 TEST_F(GameReplayTest, AWholeGame) {
@@ -104,7 +106,9 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
   int gameOverAt = -1, namingFrom = -1;
   run(seed, [&](int frame, Input& input) {
     Input want{frame, 160, 200, 0, 0};
-    if (!in_game && new_high_score) {
+    GameFlow& flow = game_->flow();
+    const int day = flow.record().dayNumber();
+    if (flow.nameEntryDue()) {
       // The name entry: "B", "R", "I", then "END!", a click every 20 frames.
       if (namingFrom < 0) namingFrom = frame;
       static const int kClicks[][2] = {{96, 124}, {224, 124}, {152, 124}, {160, 155}};
@@ -114,15 +118,15 @@ TEST_F(GameReplayTest, DISABLED_RecordAWholeGame) {
         want.y = kClicks[click][1];
         want.buttons = within >= 10 && within < 14;
       }
-    } else if (!in_game) {
+    } else if (!flow.inGame()) {
       if (frame == 200) want.buttons = 1;  // start a game from the title
       if (frame > 200 && gameOverAt < 0) gameOverAt = frame;
       if (gameOverAt > 0 && frame > gameOverAt + 900 && frame < gameOverAt + 910) want.escape = 1;
-    } else if (isBonusDay(day_number)) {
+    } else if (isBonusDay(day)) {
       // Under the falling toy nearest the ground, where she stands still.
-      if (const Toy* lowest = DayFixture::lowestFallingToy()) want.x = lowest->x() + 15;
-    } else if (day_number <= 2 && game_state->brisel().loseTimer() < 0) {
-      DayFixture::simplePlayerInput(frame, want.x, want.y, want.buttons);
+      if (const Toy* lowest = lowestFallingToy(flow)) want.x = lowest->x() + 15;
+    } else if (day <= 2 && flow.record().brisel().loseTimer() < 0) {
+      simplePlayerInput(flow, game_->world().mouse, frame, want.x, want.y, want.buttons);
     }
     if (want.x != last.x || want.y != last.y || want.buttons != last.buttons ||
         want.escape != last.escape) {

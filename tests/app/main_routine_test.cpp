@@ -3,8 +3,6 @@
 // not choose: a quit signal and a lost display.
 #include "app/main_routine.h"
 
-#include "app/game_flow.h"
-
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -12,16 +10,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/world.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
+#include "app/game.h"
 #include "gfx/images.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "screens/high_score_table.h"
+#include "scores/high_score_table.h"
 #include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -40,32 +34,43 @@ int64_t savedScore(const std::string& table, int i) {
   return score;
 }
 
+// The game of the run under test, while it runs.
+Game* game = nullptr;
+
+// A game started from the title, moved on to `day` with its opening over
+// and its clock running: a day in progress.
+void startDay(int day) {
+  GameFlow& flow = game->flow();
+  flow.startGame();
+  while (flow.record().dayNumber() < day) flow.setUpNextDay(false);
+  flow.record().setDayIntroPending(false);
+  game->world().dayClock.start();
+}
+
 class MainRoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
     headless::setTimeLimit(600);
+    game = nullptr;
   }
   // Runs the game in a folder of its own, so its "hi.dat" is the test's.
-  int run(const std::string& dataDir = dataDirWithout({})) {
+  static int run(const std::string& dataDir = dataDirWithout({})) {
     ScopedWorkingDir cwd(dataDir);
-    return runGizzwick(1);
+    GameFolders here;
+    here.data = ".";
+    here.score_file = "hi.dat";
+    return runGizzwick(1, here, [](Game& g) { game = &g; });
   }
   // Presses a key at `seconds` and lets it go `held` seconds later.
   static void press(int key, double seconds, double held = 0.1) {
     headless::at(seconds, [key] { headless::setKey(key, true); });
     headless::at(seconds + held, [key] { headless::setKey(key, false); });
   }
-  // A day in progress, its opening over and its clock running.
+  // A day in progress from `seconds` on, its opening over and its clock
+  // running.
   static void startDayAt(double seconds, int day) {
-    headless::at(seconds, [day] {
-      in_game = true;
-      day_number = day;
-      day_intro_pending = false;
-      chooseDayBackground(day);
-      day_timer = 6000;
-      startDayClock();
-    });
+    headless::at(seconds, [day] { startDay(day); });
   }
   // Presses the left button at `seconds` on (x, y) and lets it go `held`
   // seconds later.
@@ -141,8 +146,9 @@ TEST_F(MainRoutineTest, EscapeLeavesAGameAndOnlyASecondPressQuits) {
   press(KEY_ESC, 3.0, 2.0);
   bool leftGame = false, clockStopped = false;
   headless::at(4.0, [&] {
-    leftGame = !in_game && logo && title_background;
-    clockStopped = !headless::timerInstalled(day_timer_callback);
+    leftGame = !game->flow().inGame() && game->world().pictures.logo() &&
+               game->world().pictures.titleBackground();
+    clockStopped = !game->world().dayClock.running();
   });
   press(KEY_ESC, 7.0);
   EXPECT_EQ(run(), 0);
@@ -159,12 +165,12 @@ TEST_F(MainRoutineTest, TapsShorterThanAFrameAreSeenOnce) {
   // each ended by the next tap.
   for (int i = 0; i < 20; ++i) press(KEY_P, 3.0 + 0.25 * i + 0.003, 0.005);
   int clockAt3 = 0, clockAt8 = 0;
-  headless::at(3.0, [&] { clockAt3 = day_timer; });
-  headless::at(8.0, [&] { clockAt8 = day_timer; });
+  headless::at(3.0, [&] { clockAt3 = game->world().dayClock.timeLeft(); });
+  headless::at(8.0, [&] { clockAt8 = game->world().dayClock.timeLeft(); });
   bool stillInGame = false, stillPaused = false;
   headless::at(8.5, [&] {
-    stillInGame = in_game;
-    stillPaused = !dayClockRunning();
+    stillInGame = game->flow().inGame();
+    stillPaused = !game->world().dayClock.running();
   });
   // A tap of Escape leaves the game, and a second one quits.
   press(KEY_ESC, 9.0 + 0.003, 0.005);
@@ -186,8 +192,8 @@ TEST_F(MainRoutineTest, PDoesNothingOnTheTitle) {
   EXPECT_EQ(framesBetween(2.0, 3.0), 60);
 }
 
-// A tally holds the main loop for seconds and reads no keys: Escape tapped
-// during it is gone, and only a key still held when it ends leaves the game.
+// A tally reads no keys for seconds: Escape tapped during it is gone, and
+// only a key still held when it ends leaves the game.
 TEST_F(MainRoutineTest, EscapeDuringATallyActsOnlyWhenStillHeldAfterIt) {
   struct Case {
     double held;
@@ -200,13 +206,13 @@ TEST_F(MainRoutineTest, EscapeDuringATallyActsOnlyWhenStillHeldAfterIt) {
     startDayAt(2.0, 1);
     // The clock runs out at about 2.2 s; the tally of a day without sales
     // then takes 3.5 s.
-    headless::at(2.05, [] { day_timer = 10; });
+    headless::at(2.05, [] { game->world().dayClock.setTimeLeft(10); });
     press(KEY_ESC, 3.0, c.held);
     bool inGameAt8 = false;
     int dayAt8 = 0;
     headless::at(8.0, [&] {
-      inGameAt8 = in_game;
-      dayAt8 = day_number;
+      inGameAt8 = game->flow().inGame();
+      dayAt8 = game->flow().record().dayNumber();
     });
     press(KEY_ESC, 9.0);
     press(KEY_ESC, 10.0);
@@ -223,19 +229,19 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
   press(KEY_P, 3.0, 1.0);  // held: the pause does not end on the same press
   std::vector<headless::Frame> shown;
   headless::onPresent([&](const headless::Frame& f) {
-    if (f.seconds() >= 3.0 && f.seconds() < 3.1) shown.push_back(f);
+    if (f.seconds() >= 3.0 && f.seconds() < 10.0) shown.push_back(f);
   });
   int timerAtPause = 0, timerLater = 0;
   bool clockRemoved = false;
   headless::at(3.5, [&] {
-    timerAtPause = day_timer;
-    clockRemoved = !headless::timerInstalled(day_timer_callback);
+    timerAtPause = game->world().dayClock.timeLeft();
+    clockRemoved = !game->world().dayClock.running() && headless::installedTimerCount() == 1;
   });
-  headless::at(9.0, [&] { timerLater = day_timer; });
+  headless::at(9.0, [&] { timerLater = game->world().dayClock.timeLeft(); });
   press(KEY_P, 10.0);
   bool clockBack = false;
-  headless::at(10.5, [&] { clockBack = headless::timerInstalled(day_timer_callback); });
-  headless::at(12.0, [] { in_game = false; });
+  headless::at(10.5, [&] { clockBack = game->world().dayClock.running(); });
+  headless::at(12.0, [] { game->flow().leaveGame(); });
   press(KEY_ESC, 13.0);
   EXPECT_EQ(run(), 0);
 
@@ -244,9 +250,8 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
   EXPECT_EQ(timerLater, timerAtPause);
   EXPECT_TRUE(clockBack);
 
-  // One frame, "Pause!" in yellow, then nothing until play resumes.
-  EXPECT_EQ(framesBetween(3.0, 10.0), 1);
-  ASSERT_EQ(shown.size(), 1u);
+  // "Pause!" in yellow on black, on every frame until play resumes.
+  ASSERT_NEAR(double(shown.size()), 7.0 * 60, 1);
   const headless::Frame* pause = &shown[0];
   int yellowInLabel = 0, inkElsewhere = 0;
   for (int y = 0; y < 240; ++y)
@@ -258,6 +263,11 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
     }
   EXPECT_GT(yellowInLabel, 20);
   EXPECT_EQ(inkElsewhere, 0);
+  for (const headless::Frame& f : shown) {
+    ASSERT_EQ(f.hash, pause->hash) << f.seconds();
+    // Nothing on the screen changes: no row is sent again.
+    if (&f != pause) ASSERT_EQ(f.rowsSent, 0) << f.seconds();
+  }
   EXPECT_NEAR(framesBetween(10.0, 12.0), 120, 1);
 }
 
@@ -265,10 +275,10 @@ TEST_F(MainRoutineTest, PausingABonusRoundLeavesTheClockRunning) {
   startDayAt(2.0, 3);
   press(KEY_P, 3.0);
   int timerAtPause = 0, timerLater = 0;
-  headless::at(3.5, [&] { timerAtPause = day_timer; });
-  headless::at(5.5, [&] { timerLater = day_timer; });
+  headless::at(3.5, [&] { timerAtPause = game->world().dayClock.timeLeft(); });
+  headless::at(5.5, [&] { timerLater = game->world().dayClock.timeLeft(); });
   press(KEY_P, 6.0);
-  headless::at(7.0, [] { in_game = false; });
+  headless::at(7.0, [] { game->flow().leaveGame(); });
   press(KEY_ESC, 8.0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(timerLater, timerAtPause - 200);
@@ -276,24 +286,25 @@ TEST_F(MainRoutineTest, PausingABonusRoundLeavesTheClockRunning) {
 
 TEST(DayClock, ReachesZeroAfterSixtySecondsOnceAndRunsOnBelow) {
   headless::reset();
-  time_up = false;
-  day_timer = 6000;
-  platform::installInt(day_timer_callback, kDayPeriod);
+  DayClock clock;
+  clock.startDay();
+  clock.start();
   headless::advance(59950);
-  EXPECT_FALSE(time_up);
-  EXPECT_EQ(day_timer, 10);
+  EXPECT_FALSE(clock.timeUp());
+  EXPECT_EQ(clock.timeLeft(), 10);
   headless::advance(100);
-  EXPECT_TRUE(time_up);
-  EXPECT_EQ(day_timer, 0);
-  time_up = false;
+  EXPECT_TRUE(clock.timeUp());
+  EXPECT_EQ(clock.timeLeft(), 0);
+  clock.setTimeUp(false);
   headless::advance(1000);
-  EXPECT_FALSE(time_up) << "set once, at exactly zero";
-  EXPECT_EQ(day_timer, -100);
+  EXPECT_FALSE(clock.timeUp()) << "set once, at exactly zero";
+  EXPECT_EQ(clock.timeLeft(), -100);
   // The reset at the start of a day holds against the running clock.
-  day_timer = 6000;
+  clock.startDay();
   headless::advance(100);
-  EXPECT_EQ(day_timer, 5990);
-  platform::removeInt(day_timer_callback);
+  EXPECT_EQ(clock.timeLeft(), 5990);
+  clock.stop();
+  EXPECT_EQ(headless::installedTimerCount(), 0);
 }
 
 TEST_F(MainRoutineTest, TheHighScoresAreReadAtStartAndWrittenAtExit) {
@@ -341,11 +352,11 @@ TEST_F(MainRoutineTest, WithoutAPlaceForTheScoresItPlaysTheBuiltInTableAndSaysWh
   folders.score_problem = "cannot make /nowhere/gizzwick (Permission denied)";
   press(KEY_ESC, 2.0);
   HighScoreTable seen{};
-  headless::at(1.9, [&] { seen = high_scores; });
+  headless::at(1.9, [&] { seen = game->table(); });
   testing::internal::CaptureStderr();
   {
     ScopedWorkingDir cwd(dir);
-    EXPECT_EQ(runGizzwick(1, folders), 0);
+    EXPECT_EQ(runGizzwick(1, folders, [](Game& g) { game = &g; }), 0);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Gizzwick: cannot make /nowhere/gizzwick (Permission denied); the high scores will "
@@ -447,16 +458,13 @@ struct QuitCase {
   int signal;
 };
 
-// A game over with $5001, scored below the table's $7000 and above the rest.
+// A game over with $5001, scored below the table's $7000 and above the rest:
+// a game whose next opening finds no lives left.
 void gameOverAt(double seconds) {
   headless::at(seconds, [] {
-    in_game = true;
-    day_number = 1;
-    game_state->setLives(0);
-    game_state->setEarnings(5001);
-    day_intro_pending = true;
-    time_up = false;
-    chooseDayBackground(1);
+    game->flow().startGame();
+    game->flow().record().setLives(0);
+    game->flow().record().setEarnings(5001);
   });
 }
 
@@ -492,7 +500,7 @@ TEST_F(MainRoutineTest, APictureFailingInPlaySavesTheTableFirst) {
     std::string saved = readFile(dir + "/hi.dat");
     ASSERT_EQ(saved.size(), 35u);
     EXPECT_EQ(savedScore(saved, 0), c.topScore);
-    EXPECT_EQ(headless::lostDisplayHook(), nullptr);
+    EXPECT_FALSE(headless::lostDisplayHookSet());
     EXPECT_FALSE(headless::graphicsModeSet());
   }
 }
@@ -501,9 +509,10 @@ void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
 class QuitSignalTest : public MainRoutineTest, public ::testing::WithParamInterface<QuitCase> {};
 
-// Whatever the game is doing, a quit signal ends it at once, the way Escape
-// on the title does: every wait cut short, the table in memory saved (a
-// score just played among it), and 128 + the signal returned.
+// Whatever the game is doing, a quit signal ends it within the frame, the
+// way Escape on the title does: the wait for the next frame cut short, the
+// table in memory saved (a score just played among it), and 128 + the
+// signal returned.
 TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   const QuitCase& c = GetParam();
   std::string dir = dataDirWithout({});
@@ -533,8 +542,8 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
     case Scene::Tally:
       startDayAt(2.0, 1);
       headless::at(3.0, [] {
-        day_sales = 30;
-        time_up = true;
+        game->flow().record().setDaySales(30);
+        game->world().dayClock.setTimeUp(true);
       });
       quitAt = 4.5;  // in the count of the sales
       break;
@@ -561,6 +570,9 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
   ASSERT_FALSE(headless::frames().empty());
   EXPECT_LE(headless::frames().back().seconds(), quitAt + 1e-6);
+  if (c.scene != Scene::Grid)
+    EXPECT_GT(headless::frames().back().seconds(), quitAt - 1.0 / 60)
+        << "every frame up to the signal was shown";
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
@@ -572,7 +584,7 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   } else {
     EXPECT_EQ(saved, table);
   }
-  EXPECT_EQ(headless::lostDisplayHook(), nullptr) << "the emptied table is never saved";
+  EXPECT_FALSE(headless::lostDisplayHookSet()) << "a table gone with its game is never saved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
@@ -587,13 +599,11 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                            return info.param.name;
                          });
 
-// The name entry is left only through "END!". An Escape pressed while
-// "Game  Over" shows, or while the name is entered, neither leaves it nor
-// quits from the title after it.
-// "Game  Over" and the name entry hold the main loop and read no keys: a tap
-// of Escape made in them is gone, while a key still held when they end acts
-// in the next pass. Held through "Game  Over", Escape quits the program once
-// the name entry is over, with the new score kept.
+// The name entry is left only through "END!". "Game  Over" and the name
+// entry read no keys: a tap of Escape made in them is gone, while a key
+// still held when they end acts in the next pass. Held through "Game  Over",
+// Escape quits the program once the name entry is over, with the new score
+// kept.
 TEST_F(MainRoutineTest, EscapeActsAroundTheNameEntryOnlyWhenStillHeld) {
   struct Case {
     const char* what;
@@ -613,7 +623,7 @@ TEST_F(MainRoutineTest, EscapeActsAroundTheNameEntryOnlyWhenStillHeld) {
     gameOverAt(2.0);  // $5001 against five entries of $5000
     press(KEY_ESC, c.pressAt, c.held);
     bool namingAt11 = false;
-    headless::at(11.0, [&] { namingAt11 = new_high_score; });
+    headless::at(11.0, [&] { namingAt11 = game->flow().nameEntryDue(); });
     clickAt(12.2, 160, 155);  // END!
     press(KEY_ESC, 15.0);
     EXPECT_EQ(run(dir), 0);
@@ -654,8 +664,8 @@ TEST_F(MainRoutineTest, ALostDisplaySavesTheTableOnceItIsRead) {
     } catch (const headless::ProgramEnded& end) {
       code = end.exitCode;
     }
-    // The program would be gone; the test puts the world away instead.
-    tearDownWorld();
+    // The program would be gone; the game went with the unwinding, and the
+    // test puts the library away.
     platform::exitLibrary();
 
     EXPECT_EQ(code, platform::kLostDisplayExitCode);

@@ -19,19 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_flow.h"
+#include "app/game.h"
 #include "app/main_routine.h"
-#include "day/bonus_round.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
-#include "gfx/mouse.h"
 #include "platform/headless.h"
-#include "screens/high_score_table.h"
-#include "screens/score_file.h"
-#include "stage/present.h"
+#include "scores/high_score_table.h"
+#include "scores/score_file.h"
+#include "tests/support/players.h"
 #include "tests/support/test_support.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -108,17 +102,6 @@ std::string nameEntered(const std::vector<int>& clicks) {
   return name + std::string(3 - name.size(), ' ');
 }
 
-// The picture of the pause, still in the back buffer after its present:
-// black but for "Pause!" in the middle.
-bool showsThePause() {
-  for (int y = 4; y < 240; y += 8)
-    for (int x = 4; x < 320; x += 8) {
-      bool inLabel = x >= 136 && x < 184 && y >= 112 && y < 120;
-      if (!inLabel && getpixel(back_buffer, x, y) != 0) return false;
-    }
-  return true;
-}
-
 // Plays the games of one run of the program, a frame at a time, from the
 // frames it is shown, and checks them.
 class Player {
@@ -135,18 +118,21 @@ class Player {
   // The table as it stood on the first frame.
   const std::string& tableAtStart() const { return tableAtStart_; }
 
+  // The game of the run, as soon as it is built.
+  void watch(Game& game) { game_ = &game; }
+
   void onFrame(const headless::Frame& f) {
     // The start-up grid comes before the table is read.
     if (!failure_.empty() || f.ticks == 0) return;
     ++totals_.frames;
-    if (tableAtStart_.empty()) tableAtStart_ = fileBytes(high_scores);
+    if (tableAtStart_.empty()) tableAtStart_ = fileBytes(table());
     checkTable();
-    if (in_game) {
+    if (flow().inGame()) {
       if (!playing_) beginGame();
       playFrame();
     } else {
       if (playing_) endOfGame();
-      if (new_high_score)
+      if (flow().nameEntryDue())
         nameFrame();
       else
         titleFrame();
@@ -158,10 +144,13 @@ class Player {
   }
 
  private:
+  GameFlow& flow() { return game_->flow(); }
+  const HighScoreTable& table() { return game_->table(); }
+
   void fail(const std::string& what) {
     std::ostringstream message;
-    message << "game " << nextGame_ - 1 << ", day " << day_number << ", frame " << frame_ << ": "
-            << what;
+    message << "game " << nextGame_ - 1 << ", day " << flow().record().dayNumber() << ", frame "
+            << frame_ << ": " << what;
     failure_ = message.str();
     // Ends the run as a quit would, the table saved.
     headless::sendQuitSignal(SIGTERM);
@@ -178,7 +167,7 @@ class Player {
   // What holds on every frame: five entries, best first.
   void checkTable() {
     for (int i = 1; i < 5; ++i)
-      if (high_scores.scores[i] > high_scores.scores[i - 1]) fail("the table is out of order");
+      if (table().scores[i] > table().scores[i - 1]) fail("the table is out of order");
   }
 
   void beginGame() {
@@ -188,7 +177,7 @@ class Player {
     frame_ = 0;
     day_ = 0;
     earnings_ = 0;
-    tableBefore_ = high_scores;
+    tableBefore_ = table();
     ++nextGame_;
     ++totals_.games;
   }
@@ -198,27 +187,28 @@ class Player {
     x_ = 160;
     y_ = 200;
     buttons_ = escape_ = 0;
-    const GameState& state = *game_state;
+    const GameState& state = flow().record();
+    const int dayNumber = state.dayNumber();
     if (state.earnings() < earnings_) fail("the earnings went down");
     earnings_ = state.earnings();
     const int extraLives = earnings_ < 7000 ? 0 : 1 + (earnings_ - 7000) / 9000;
     if (state.lives() < 0 || state.lives() > 3 + extraLives)
       fail("lives " + std::to_string(state.lives()) + " with $" + std::to_string(earnings_));
     if (state.misses() < 0) fail("misses below zero");
-    if (day_number != day_) {
-      if (day_number != day_ + 1) fail("day " + std::to_string(day_) + " went on to another");
-      day_ = day_number;
+    if (dayNumber != day_) {
+      if (dayNumber != day_ + 1) fail("day " + std::to_string(day_) + " went on to another");
+      day_ = dayNumber;
       ++totals_.days;
       if (isBonusDay(day_)) ++totals_.bonusRounds;
     }
     if (day_ > std::max(style_.sellingDays, style_.escapeOnDay) + kDaysAfterTheLastSale)
       fail("the game does not end");
 
-    // The pause: P is let go on the picture of the pause, and pressed again
-    // a while later, when no frame is shown.
+    // The pause: P is let go once the game shows it, and pressed again a
+    // while later.
     if (pause_) {
       pause_ = 0;
-      if (showsThePause()) {
+      if (flow().mode() == GameFlow::Mode::Paused) {
         ++totals_.pauses;
         double end = headless::nowSeconds() + style_.pauseSeconds;
         headless::at(end, [] { headless::setKey(KEY_P, true); });
@@ -236,7 +226,7 @@ class Player {
     if (isBonusDay(day_)) {
       // Now chasing the lowest toy, now wandering for a second.
       if (frame_ % 60 == 0) chasing_ = chance(style_.bonusChasing);
-      if (const Toy* lowest = DayFixture::lowestFallingToy(); lowest && chasing_)
+      if (const Toy* lowest = lowestFallingToy(flow()); lowest && chasing_)
         x_ = lowest->x() + 15;
       else
         x_ = 40 + (frame_ / 60 * 97) % 240;
@@ -249,13 +239,15 @@ class Player {
       return;
     }
     if (chance(style_.idleChance)) idleFor_ = std::uniform_int_distribution<>(30, 240)(rng_);
-    DayFixture::simplePlayerInput(frame_, x_, y_, buttons_);
+    simplePlayerInput(flow(), game_->world().mouse, frame_, x_, y_, buttons_);
     // Now and then a toy goes to whoever will not pay for it: a miss.
     const Toy* held = state.brisel().heldToy();
     if (held != heldBefore_) wrongThrow_ = held && chance(style_.wrongThrow);
     heldBefore_ = held;
-    if (held && wrongThrow_ && state.brisel().throwStep() < 0 && !game_mouse->swingMode()) {
-      for (const auto& c : lanes) {
+    if (held && wrongThrow_ && state.brisel().throwStep() < 0 &&
+        !game_->world().mouse.swingMode()) {
+      for (int lane = 0; lane < Lanes::kCount; ++lane) {
+        const Customer* c = flow().day().lanes().customer(lane);
         if (c && (c->isGirl() ? held->girlsPrice() : held->boysPrice()) == 0) {
           x_ = c->x() + 16;
           break;
@@ -269,10 +261,10 @@ class Player {
     pause_ = escape_ = 0;
     heldBefore_ = nullptr;
     wrongThrow_ = false;
-    const int score = score_ = game_state->earnings();
+    const int score = score_ = flow().record().earnings();
     totals_.bestScore = std::max(totals_.bestScore, score);
     rank_ = -1;
-    if (game_state->lives() > 0) {
+    if (flow().record().lives() > 0) {
       ++totals_.leftWithEscape;
       if (style_.escapeOnDay < 0) fail("the game ended with lives left");
     } else {
@@ -280,7 +272,7 @@ class Player {
       for (int i = 0; i < 5 && rank_ < 0; ++i)
         if (score > tableBefore_.scores[i]) rank_ = i;
     }
-    if (new_high_score != (rank_ >= 0))
+    if (flow().nameEntryDue() != (rank_ >= 0))
       fail("$" + std::to_string(score) + (rank_ >= 0 ? " was not named" : " asked for a name"));
     if (rank_ >= 0) ++totals_.nameEntries;
     finished_ = true;
@@ -325,7 +317,7 @@ class Player {
       expected.scores[rank_] = score_;
       std::memcpy(expected.names + 3 * rank_, nameEntered(style_.nameClicks).data(), 3);
     }
-    if (fileBytes(high_scores) != fileBytes(expected)) fail("the table after the game is wrong");
+    if (fileBytes(table()) != fileBytes(expected)) fail("the table after the game is wrong");
   }
 
   void titleFrame() {
@@ -340,7 +332,7 @@ class Player {
     ++frame_;
     if (nextGame_ == lastGame_) {
       // The batch is over: quit from the title.
-      if (frame_ == 30) tableAtQuit_ = fileBytes(high_scores);
+      if (frame_ == 30) tableAtQuit_ = fileBytes(table());
       escape_ = frame_ == 30;
       if (frame_ > 60) fail("Escape on the title did not quit");
       return;
@@ -363,6 +355,7 @@ class Player {
   bool playing_ = false, clicked_ = false, chasing_ = false, wrongThrow_ = false;
   bool finished_ = false;
   const Toy* heldBefore_ = nullptr;
+  Game* game_ = nullptr;
 };
 
 }  // namespace
@@ -392,7 +385,11 @@ int main(int argc, char** argv) {
     int code;
     try {
       ScopedWorkingDir cwd(dir);
-      code = runGizzwick(unsigned(firstGame + totals.runs) + 1);
+      GameFolders here;
+      here.data = ".";
+      here.score_file = "hi.dat";
+      code = runGizzwick(unsigned(firstGame + totals.runs) + 1, here,
+                         [&](Game& game) { player.watch(game); });
     } catch (const headless::TimeLimitExceeded&) {
       code = -2;
     }

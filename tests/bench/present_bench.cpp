@@ -1,28 +1,22 @@
 // What a frame costs: a frame of the title, of a day in the shop and of a
 // bonus round (logic, drawing and the present's doubling), and the doubling
 // of the 320x240 picture alone, against the library's general stretch it
-// replaces; and what building the world and proving every picture at
+// replaces; and what building the game and proving every picture at
 // start-up cost, which the player waits for before the grid. Run from the
 // run folder, for the data files:
 //   cd build/run && ../tests/bench/present_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/data_file_check.h"
-#include "app/game_flow.h"
-#include "app/world.h"
-#include "day/bonus_round.h"
-#include "day/day_round.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
+#include "app/game.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "screens/title_sequence.h"
-#include "stage/clocks.h"
 #include "stage/present.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/players.h"
 
 namespace {
 
@@ -63,10 +57,10 @@ void BM_LibraryStretch(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryStretch);
 
-// The world on the double, as the main routine builds it, torn down at the
-// end of a benchmark.
-struct HeadlessWorld {
-  HeadlessWorld() {
+// The game on the double, as the main routine builds it, gone at the end
+// of a benchmark.
+struct HeadlessGame {
+  HeadlessGame() {
     headless::reset();
     platform::initLibrary();
     set_color_depth(16);
@@ -74,59 +68,78 @@ struct HeadlessWorld {
     platform::installSound();
     platform::setFullscreenMode();
     srand(1);
-    buildWorld();
+    game = std::make_unique<Game>();
   }
-  ~HeadlessWorld() {
-    tearDownWorld();
+  ~HeadlessGame() {
+    game.reset();
     platform::exitLibrary();
   }
+  World& world() { return game->world(); }
+  GameFlow& flow() { return game->flow(); }
+  GameState& record() { return game->flow().record(); }
+  std::unique_ptr<Game> game;
 };
 
 // The present's part of a frame that is the game's: the doubling, which
 // also finds the rows to send, and the clear. Sending them is the library's.
-void doubleAndClear() {
+void doubleAndClear(World& world) {
   static std::vector<bool> changed;
-  doubleChangedRows(back_buffer, stretch_buffer, changed);
-  clear_bitmap(back_buffer);
+  doubleChangedRows(world.canvas.backBuffer(), world.canvas.stretchBuffer(), changed);
+  clear_bitmap(world.canvas.backBuffer());
 }
 
 // One frame of the title, where the background scrolls on every page: the
 // logic, the drawing and the doubling.
 void BM_TitleFrame(benchmark::State& state) {
-  HeadlessWorld world;
-  TitleSequence title;
+  HeadlessGame game;
+  TitleSequence& title = game.flow().title();
   headless::setMouseButtons(0);
   for (auto _ : state) {
     // The first 250 frames of the cycle are dark and cheap.
-    if (titleClock < 250) titleClock = 250;
-    title.runFrame(back_buffer);
-    doubleAndClear();
+    if (title.clock() < 250) title.setClock(250);
+    title.runFrame(game.world(), game.game->table());
+    doubleAndClear(game.world());
   }
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
+
+// A day, or a bonus round, on `day` of a new game, its opening over: play
+// from the first frame.
+void startPlaying(HeadlessGame& game, int day) {
+  game.flow().startGame();
+  game.record().setDayNumber(day - 1);
+  game.flow().setUpNextDay(false);
+  game.record().setDayIntroPending(false);
+}
 
 // One frame of a day in progress, the day given (day 16 is as busy as the
 // shop gets: customers come twice as often as on day 1 and the belt runs at
 // double speed): a scripted player walks, picks and throws while customers
 // come and go. The logic, the drawing and the doubling.
 void BM_DayFrame(benchmark::State& state) {
-  HeadlessWorld world;
-  startGame();
-  day_number = int(state.range(0)) - 1;
-  setUpNextDay(false);
-  startDayClock();
-  DayRound round;
+  HeadlessGame game;
+  startPlaying(game, int(state.range(0)));
+  World& world = game.world();
+  GameState& record = game.record();
+  DayRound& round = game.flow().day();
+  world.dayClock.start();
   int frame = 0;
   for (auto _ : state) {
     int x, y, buttons;
-    DayFixture::simplePlayerInput(frame++, x, y, buttons);
+    simplePlayerInput(game.flow(), world.mouse, frame++, x, y, buttons);
     headless::setMouse(x, y);
     headless::setMouseButtons(buttons);
-    round.runDayFrame();
-    doubleAndClear();
+    if (round.runFrame(world, record) == DayResult::Opening) {
+      // A lost life: play goes on without the opening.
+      state.PauseTiming();
+      record.setDayIntroPending(false);
+      world.dayClock.start();
+      state.ResumeTiming();
+    }
+    doubleAndClear(world);
     // Keep the day going: the clock would end it after a minute.
-    day_timer = 6000;
-    if (game_state->lives() < 2) game_state->setLives(3);
+    world.dayClock.setTimeLeft(6000);
+    if (record.lives() < 2) record.setLives(3);
   }
 }
 BENCHMARK(BM_DayFrame)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
@@ -134,44 +147,49 @@ BENCHMARK(BM_DayFrame)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 // One frame of a bonus round in full flow, the day given (from day 7 on the
 // toys come twice as often as on day 3), with toys falling and Brisel
 // chasing the lowest: a new round is set up whenever the last one ends. The
-// logic, the drawing and the doubling, without the card's wait.
+// logic, the drawing and the doubling, without the card.
 void BM_BonusFrame(benchmark::State& state) {
-  HeadlessWorld world;
-  startGame();
-  day_number = int(state.range(0)) - 1;
-  setUpNextDay(false);
-  BonusRound round;
-  round.runBonusFrame();  // the card and the set-up
+  HeadlessGame game;
+  World& world = game.world();
+  GameState& record = game.record();
+  BonusRound& round = game.flow().bonus();
+  startPlaying(game, int(state.range(0)));
+  // The card's last frame lays the toys out; the frames before it only show
+  // the card.
+  auto setUpRound = [&] {
+    record.setDayIntroPending(true);
+    round.runFrame(world, record);
+    world.frameClock.start();
+    while (!round.runCardFrame(world, record)) headless::advance(17);
+    world.frameClock.stop();
+  };
+  setUpRound();
   for (auto _ : state) {
-    if (const Toy* lowest = DayFixture::lowestFallingToy())
+    if (const Toy* lowest = lowestFallingToy(game.flow()))
       headless::setMouse(lowest->x() + 15, 120);
-    if (round.runBonusFrame() == BonusResult::RoundOver) {
+    if (round.runFrame(world, record) == BonusResult::RoundOver) {
       state.PauseTiming();
-      day_intro_pending = true;
-      round.runBonusFrame();
+      setUpRound();
       state.ResumeTiming();
     }
-    doubleAndClear();
+    doubleAndClear(world);
   }
 }
 BENCHMARK(BM_BonusFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
 
-// Start-up's build of the world: every picture, bank and sound decoded from
-// the data files, and torn down again.
-void BM_BuildWorld(benchmark::State& state) {
+// Start-up's build of the game: every picture, bank and sound decoded from
+// the data files, the belt filled, and all of it gone again.
+void BM_BuildGame(benchmark::State& state) {
   headless::reset();
   platform::initLibrary();
   set_color_depth(16);
   set_color_conversion(COLORCONV_24_TO_16);
   platform::installSound();
   platform::setFullscreenMode();
-  for (auto _ : state) {
-    buildWorld();
-    tearDownWorld();
-  }
+  for (auto _ : state) Game game;
   platform::exitLibrary();
 }
-BENCHMARK(BM_BuildWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGame)->Unit(benchmark::kMillisecond);
 
 // Start-up's proof, before any mode is set, that every picture decodes.
 void BM_CheckPictures(benchmark::State& state) {

@@ -22,7 +22,7 @@ std::vector<int> kindsAfter(unsigned seed, int skip, int n) {
 }
 
 // A lone toy of a fresh random kind in `slot` at x, as a fixture.
-void placeToy(int slot, int x) {
+void placeToy(Belt& belt, int slot, int x) {
   belt[slot] = std::make_unique<Toy>();
   belt[slot]->restock();
   belt[slot]->setPosition(x, 192);
@@ -30,19 +30,14 @@ void placeToy(int slot, int x) {
 
 class BeltTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override { reset(); }
-  static void reset() {
-    clearBelt();
-    belt_frame = 0;
-  }
+  Belt belt;
 };
 
 TEST_F(BeltTest, FillPlacesNineRandomToysFortyApart) {
   std::vector<int> kinds = kindsAfter(11, 0, 9);
   std::srand(11);
-  fillBelt();
-  for (int i = 0; i < kBeltSlots; ++i) {
+  belt.fill();
+  for (int i = 0; i < Belt::kSlots; ++i) {
     ASSERT_TRUE(belt[i]) << "slot " << i;
     EXPECT_EQ(belt[i]->x(), 40 * i);
     EXPECT_EQ(belt[i]->y(), 192);
@@ -55,8 +50,8 @@ TEST_F(BeltTest, FillPlacesNineRandomToysFortyApart) {
 TEST_F(BeltTest, FirstStepBringsSlotEightRoundFromOffScreen) {
   std::vector<int> kinds = kindsAfter(11, 0, 10);
   std::srand(11);
-  fillBelt();
-  stepBelt(1);
+  belt.fill();
+  belt.step(1);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(belt[i]->x(), 40 * i + 1) << "slot " << i;
     EXPECT_EQ(belt[i]->kind(), kinds[i]) << "slot " << i;
@@ -78,14 +73,14 @@ TEST_F(BeltTest, ToyRidingOffTheRightEdgeComesBackAsANewToyInTheSameStep) {
       {10, 317, false, 319}, {10, 318, true, -32}, {10, 319, true, -32},
   };
   for (const Case& c : cases) {
-    clearBelt();
+    belt.clear();
     const unsigned seed = 2;
     std::vector<int> kinds = kindsAfter(seed, 0, 2);
     ASSERT_NE(kinds[0], kinds[1]) << "pick a seed that gives two different kinds";
     std::srand(seed);
-    placeToy(3, c.x);
+    placeToy(belt, 3, c.x);
     Toy* toy = belt[3].get();
-    stepBelt(c.day);
+    belt.step(c.day);
     ASSERT_EQ(belt[3].get(), toy) << "the slot keeps its toy object";
     EXPECT_EQ(toy->x(), c.wantX) << "day " << c.day << " from x " << c.x;
     EXPECT_EQ(toy->y(), 192);
@@ -99,12 +94,12 @@ TEST_F(BeltTest, TheBeltRunsTwiceAsFastFromDayTen) {
     int day, perStep;
   } cases[] = {{1, 1}, {9, 1}, {10, 2}, {25, 2}};
   for (const Case& c : cases) {
-    clearBelt();
+    belt.clear();
     std::srand(4);
-    fillBelt();
+    belt.fill();
     belt[8]->setPosition(-32, 192);  // keep every toy on screen for the check
-    for (int step = 0; step < 5; ++step) stepBelt(c.day);
-    for (int i = 0; i < kBeltSlots; ++i)
+    for (int step = 0; step < 5; ++step) belt.step(c.day);
+    for (int i = 0; i < Belt::kSlots; ++i)
       EXPECT_EQ(belt[i]->x(), (i == 8 ? -32 : 40 * i) + 5 * c.perStep)
           << "day " << c.day << " slot " << i;
   }
@@ -112,9 +107,9 @@ TEST_F(BeltTest, TheBeltRunsTwiceAsFastFromDayTen) {
 
 // Runs belt steps until `slot` holds a toy again; returns how many it took,
 // or -1. The slot must stay empty until then.
-int stepsUntilRefilled(int slot, int day, int limit = 1000) {
+int stepsUntilRefilled(Belt& belt, int slot, int day, int limit = 1000) {
   for (int step = 1; step <= limit; ++step) {
-    stepBelt(day);
+    belt.step(day);
     if (belt[slot]) return step;
   }
   return -1;
@@ -125,20 +120,20 @@ TEST_F(BeltTest, APickedToysGapClosesFortyPixelsBehindTheToyAhead) {
   // the gaps are made at several points of the belt's lap.
   for (int day : {1, 9}) {
     for (int warmUp : {1, 17, 200}) {
-      for (int slot = 0; slot < kBeltSlots; ++slot) {
-        clearBelt();
+      for (int slot = 0; slot < Belt::kSlots; ++slot) {
+        belt.clear();
         std::srand(9);
-        fillBelt();
-        for (int i = 0; i < warmUp; ++i) stepBelt(day);
+        belt.fill();
+        for (int i = 0; i < warmUp; ++i) belt.step(day);
 
         // Brisel takes the toy out of its slot and keeps it.
         std::unique_ptr<Toy> picked(belt[slot].release());
         picked->setHeld(true);
         const int pickedX = picked->x();
 
-        const int steps = stepsUntilRefilled(slot, day);
+        const int steps = stepsUntilRefilled(belt, slot, day);
         ASSERT_GT(steps, 0) << "day " << day << " slot " << slot;
-        const Toy& ahead = *belt[(slot + 1) % kBeltSlots];
+        const Toy& ahead = *belt[(slot + 1) % Belt::kSlots];
         EXPECT_EQ(belt[slot]->x(), -32) << "the new toy does not move in its first step";
         EXPECT_EQ(ahead.x() - belt[slot]->x(), 40)
             << "day " << day << " warm-up " << warmUp << " slot " << slot;
@@ -147,7 +142,7 @@ TEST_F(BeltTest, APickedToysGapClosesFortyPixelsBehindTheToyAhead) {
         EXPECT_EQ(picked->x(), pickedX) << "the picked toy no longer rides the belt";
 
         // And it keeps its place from then on.
-        for (int i = 0; i < 100; ++i) stepBelt(day);
+        for (int i = 0; i < 100; ++i) belt.step(day);
         EXPECT_EQ(ahead.x() - belt[slot]->x(), 40);
       }
     }
@@ -160,10 +155,10 @@ TEST_F(BeltTest, SlotEightRefillsWhenSlotZeroHasMovedOnToEight) {
     int day, slot0X, wantSteps;
   } cases[] = {{1, 0, 8}, {1, 7, 1}, {1, 8, 352}, {10, 0, 4}, {10, 6, 1}, {10, 1, 180}};
   for (const Case& c : cases) {
-    clearBelt();
+    belt.clear();
     std::srand(6);
-    placeToy(0, c.slot0X);
-    const int steps = stepsUntilRefilled(8, c.day);
+    placeToy(belt, 0, c.slot0X);
+    const int steps = stepsUntilRefilled(belt, 8, c.day);
     EXPECT_EQ(steps, c.wantSteps) << "day " << c.day << " slot 0 at " << c.slot0X;
     ASSERT_TRUE(belt[8]);
     EXPECT_EQ(belt[0]->x(), 8);
@@ -186,13 +181,13 @@ TEST_F(BeltTest, OnDayTenAGapBehindAToyAtOddXWaitsUntilThatToyHasGoneRound) {
       {10, 7, 177},
   };
   for (const Case& c : cases) {
-    clearBelt();
+    belt.clear();
     std::srand(8);
-    placeToy(5, c.aheadX);
+    placeToy(belt, 5, c.aheadX);
     bool wentRound = false;
     int steps = -1;
     for (int step = 1; step <= 1000 && steps < 0; ++step) {
-      stepBelt(c.day);
+      belt.step(c.day);
       wentRound = wentRound || belt[5]->x() < c.aheadX;
       if (belt[4]) steps = step;
     }
@@ -209,10 +204,10 @@ TEST_F(BeltTest, RefillsAndReusesEachDrawOneRandInSlotOrder) {
   // rand()s, in slot order.
   std::vector<int> kinds = kindsAfter(12, 3, 3);
   std::srand(12);
-  placeToy(2, 7);
-  placeToy(4, 319);
-  placeToy(8, 319);
-  stepBelt(1);
+  placeToy(belt, 2, 7);
+  placeToy(belt, 4, 319);
+  placeToy(belt, 8, 319);
+  belt.step(1);
   ASSERT_TRUE(belt[1]);
   EXPECT_EQ(belt[1]->kind(), kinds[0]);
   EXPECT_EQ(belt[4]->kind(), kinds[1]);
@@ -223,44 +218,42 @@ TEST_F(BeltTest, RefillsAndReusesEachDrawOneRandInSlotOrder) {
 
 TEST_F(BeltTest, ABeltPickedCleanStartsAgain) {
   std::srand(13);
-  fillBelt();
-  stepBelt(1);
+  belt.fill();
+  belt.step(1);
   std::vector<std::unique_ptr<Toy>> picked;
-  for (auto& slot : belt) picked.push_back(std::move(slot));
+  for (int i = 0; i < Belt::kSlots; ++i) picked.push_back(std::move(belt[i]));
 
   const int kind = kindsAfter(13, 10, 1)[0];
   std::srand(13);
   for (int i = 0; i < 10; ++i) std::rand();
-  stepBelt(1);
+  belt.step(1);
   ASSERT_TRUE(belt[0]);
   EXPECT_EQ(belt[0]->x(), -32);
   EXPECT_EQ(belt[0]->kind(), kind);
-  for (int i = 1; i < kBeltSlots; ++i) EXPECT_FALSE(belt[i]) << "slot " << i;
+  for (int i = 1; i < Belt::kSlots; ++i) EXPECT_FALSE(belt[i]) << "slot " << i;
 
   // The others follow one spacing apart, all the way round the ring (a lap
   // of the belt is 352 pixels, from -32 to 319).
-  for (int i = 0; i < 400; ++i) stepBelt(1);
+  for (int i = 0; i < 400; ++i) belt.step(1);
   ASSERT_TRUE(belt[0]);
-  for (int i = 1; i < kBeltSlots; ++i) {
+  for (int i = 1; i < Belt::kSlots; ++i) {
     ASSERT_TRUE(belt[i]) << "slot " << i;
-    const int gap = belt[(i + 1) % kBeltSlots]->x() - belt[i]->x();
+    const int gap = belt[(i + 1) % Belt::kSlots]->x() - belt[i]->x();
     EXPECT_EQ((gap + 352) % 352, 40) << "slot " << i;
   }
 }
 
 TEST_F(BeltTest, ClearDeletesEveryToy) {
-  fillBelt();
+  belt.fill();
   belt[3].reset();
-  clearBelt();
-  for (const auto& slot : belt) EXPECT_FALSE(slot);
+  belt.clear();
+  for (int i = 0; i < Belt::kSlots; ++i) EXPECT_FALSE(belt[i]);
 }
 
 class BeltDrawTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    clearBelt();
-    belt_frame = 0;
     cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
     bank_ = std::make_unique<SpriteBank>();
     bank_->loadToys();
@@ -269,8 +262,6 @@ class BeltDrawTest : public HeadlessTest {
     clear_to_color(buffer_, 0);
   }
   void TearDown() override {
-    clearBelt();
-    belt_frame = 0;
     destroy_bitmap(buffer_);
     bank_.reset();
     cwd_.reset();
@@ -304,6 +295,7 @@ class BeltDrawTest : public HeadlessTest {
     return true;
   }
 
+  Belt belt;
   std::unique_ptr<ScopedWorkingDir> cwd_;
   std::unique_ptr<SpriteBank> bank_;
   BITMAP* buffer_ = nullptr;
@@ -318,9 +310,9 @@ TEST_F(BeltDrawTest, AdvancesThePhaseAndDrawsTwentyTilesOfIt) {
   };
   for (const Case& c : cases) {
     clear_to_color(buffer_, 0);
-    belt_frame = c.from;
-    drawBelt(buffer_, *bank_, c.day);
-    EXPECT_EQ(belt_frame, c.want) << "day " << c.day << " from " << c.from;
+    belt.setFrame(c.from);
+    belt.drawTiles(buffer_, *bank_, c.day);
+    EXPECT_EQ(belt.frame(), c.want) << "day " << c.day << " from " << c.from;
     EXPECT_TRUE(tilesShowPhase(c.want)) << "day " << c.day << " from " << c.from;
     // The check above only means something if neighbouring phases differ.
     EXPECT_FALSE(tilesShowPhase((c.want + 1) % 16)) << "day " << c.day << " from " << c.from;
@@ -331,13 +323,13 @@ TEST_F(BeltDrawTest, AdvancesThePhaseAndDrawsTwentyTilesOfIt) {
 TEST_F(BeltDrawTest, PhaseCyclesThroughAllSixteenFramesThenEveryOtherFromDayTen) {
   std::vector<int> slow, fast;
   for (int i = 0; i < 16; ++i) {
-    drawBelt(buffer_, *bank_, 1);
-    slow.push_back(belt_frame);
+    belt.drawTiles(buffer_, *bank_, 1);
+    slow.push_back(belt.frame());
   }
-  belt_frame = 0;
+  belt.setFrame(0);
   for (int i = 0; i < 8; ++i) {
-    drawBelt(buffer_, *bank_, 10);
-    fast.push_back(belt_frame);
+    belt.drawTiles(buffer_, *bank_, 10);
+    fast.push_back(belt.frame());
   }
   EXPECT_EQ(slow, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}));
   EXPECT_EQ(fast, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 0}));
@@ -345,13 +337,13 @@ TEST_F(BeltDrawTest, PhaseCyclesThroughAllSixteenFramesThenEveryOtherFromDayTen)
 
 TEST_F(BeltDrawTest, DrawsEveryToyOnTheBeltAndSkipsTheGaps) {
   std::srand(21);
-  fillBelt();
+  belt.fill();
   // Slot 8 comes round to -32 and then peeps in at the left edge.
-  for (int i = 0; i < 11; ++i) stepBelt(1);
+  for (int i = 0; i < 11; ++i) belt.step(1);
   std::unique_ptr<Toy> picked(belt[2].release());
 
-  drawBeltToys(buffer_, *bank_);
-  for (int i = 0; i < kBeltSlots; ++i) {
+  belt.drawToys(buffer_, *bank_);
+  for (int i = 0; i < Belt::kSlots; ++i) {
     if (i == 2) continue;
     EXPECT_TRUE(drawnAt(bank_->toyImage(belt[i]->kind()), belt[i]->x(), 192)) << "slot " << i;
   }

@@ -10,52 +10,46 @@
 #include <string>
 #include <vector>
 
-#include "app/game_flow.h"
-#include "app/main_loop.h"
-#include "audio/music_set.h"
 #include "data/data_files.h"
-#include "day/brisel.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "gfx/mouse.h"
-#include "gfx/sprite_bank.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/players.h"
 #include "tests/support/screen_checks.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
 
 using State = MusicTrack::State;
+using Mode = GameFlow::Mode;
+constexpr int kBonusToys = BonusRound::kToys;
 
 // Day 3 of a game, reached as a game reaches it: day 2's tally sets it up.
 class BonusRoundTest : public DayFixture {
  protected:
   void SetUp() override {
     DayFixture::SetUp();
-    day_number = 2;
-    setUpNextDay(false);
+    record().setDayNumber(2);
+    flow().setUpNextDay(false);
   }
+
+  BonusRound& bonus() { return flow().bonus(); }
 
   // The card and the set-up, on the random sequence of `seed`; the pointer
   // where Brisel stands still.
   void runCard(unsigned seed = 1) {
     srand(seed);
     headless::setMouse(135, 120);
-    runFrames(1);
+    runThroughOpening();
   }
 
   // Runs frames with the pointer on the lowest toy that `wanted` accepts,
   // where Brisel stands still under it, until the round has closed and the
   // next day is set up. Returns the frames run.
   int chaseUntilClosed(const std::function<bool(int)>& wanted) {
-    const int day = day_number;
+    const int day = record().dayNumber();
     int frames = 0;
-    while (day_number == day && frames < 5000) {
-      if (const Toy* toy = lowestFallingToy(wanted)) headless::setMouse(toy->x() + 15, 120);
+    while (record().dayNumber() == day && frames < 5000) {
+      if (const Toy* toy = lowestFallingToy(flow(), wanted)) headless::setMouse(toy->x() + 15, 120);
       runFrames(1);
       ++frames;
     }
@@ -69,62 +63,66 @@ class BonusRoundTest : public DayFixture {
 };
 
 TEST_F(BonusRoundTest, TheCardShowsTheRoundAndTheDayWhileTheTuneStarts) {
-  game_state->setLives(7);
-  game_state->setEarnings(4321);
-  game_state->brisel().setHeldToy(std::make_unique<Toy>());
+  record().setLives(7);
+  record().setEarnings(4321);
+  brisel().setHeldToy(std::make_unique<Toy>());
   std::vector<headless::Frame> shown;
   headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
-  const double start = headless::nowSeconds();
   runCard();
 
-  ASSERT_EQ(shown.size(), 2u) << "the card, then the first frame of play";
-  EXPECT_FALSE(shown[0].vsynced) << "the card is shown at once";
-  EXPECT_NEAR(shown[1].seconds() - start, 1.5, 0.02);
+  ASSERT_EQ(shown.size(), 90u) << "89 frames of the card, then the first frame of play";
+  for (size_t i = 1; i < 89; ++i) ASSERT_EQ(shown[i].hash, shown[0].hash) << "frame " << i;
+  EXPECT_NE(shown[89].hash, shown[0].hash);
+  EXPECT_NEAR(shown[89].seconds() - shown[0].seconds(), 1.5, 1.0 / 60 + 0.0005);
   // Only the texts and the lives: no field, no Brisel, no toys, no cursor.
   Picture expected;
-  bitmap_font->drawText(expected.bitmap, "EARNINGS", 0, 0, Yellow);
-  bitmap_font->drawText(expected.bitmap, "$4321", 0, 8, White);
-  for (int x : {72, 80, 88, 96, 104}) draw_sprite(expected.bitmap, life_sprite, x, 0);
-  bitmap_font->drawText(expected.bitmap, "Catch the Toys!", 100, 232, Yellow);
-  bitmap_font->drawText(expected.bitmap, "Bonus Round!", 112, 112, Yellow);
-  bitmap_font->drawText(expected.bitmap, "Day    3", 128, 120, Red);
+  const BitmapFont& font = world().font;
+  font.drawText(expected.bitmap, "EARNINGS", 0, 0, Yellow);
+  font.drawText(expected.bitmap, "$4321", 0, 8, White);
+  for (int x : {72, 80, 88, 96, 104}) draw_sprite(expected.bitmap, world().pictures.life(), x, 0);
+  font.drawText(expected.bitmap, "Catch the Toys!", 100, 232, Yellow);
+  font.drawText(expected.bitmap, "Bonus Round!", 112, 112, Yellow);
+  font.drawText(expected.bitmap, "Day    3", 128, 120, Red);
   EXPECT_EQ(differences(pixelsOf(shown[0]), expected.bitmap), 0);
 
-  // The tune was fed under the card and plays on.
+  // The tune was fed under the card, from its first frames, and plays on.
   ASSERT_EQ(headless::streams().size(), 1u);
-  EXPECT_GT(headless::streams()[0].pcm.size(), 0u);
-  EXPECT_EQ(music_set->bonusRound().state(), State::Playing);
-  EXPECT_FALSE(day_intro_pending);
-  EXPECT_EQ(game_state->brisel().y(), 160);
-  EXPECT_EQ(game_state->brisel().heldToy(), nullptr) << "the day's toy stays in the shop";
-  EXPECT_EQ(bonus_caught, 0);
-  for (const auto& toy : bonus_toys) ASSERT_NE(toy, nullptr);
+  EXPECT_NEAR(double(headless::streams()[0].startTicks - shown[1].ticks), 0, 1);
+  EXPECT_EQ(headless::streams()[0].lateFeeds, 0);
+  EXPECT_EQ(world().music.bonusRound().state(), State::Playing);
+  EXPECT_FALSE(record().dayIntroPending());
+  EXPECT_EQ(brisel().y(), 160);
+  EXPECT_EQ(brisel().heldToy(), nullptr) << "the day's toy stays in the shop";
+  EXPECT_EQ(bonus().caught(), 0);
+  for (int i = 0; i < kBonusToys; ++i) ASSERT_NE(bonus().toy(i), nullptr);
 }
 
 TEST_F(BonusRoundTest, AFrameOfPlayShowsTheFieldBriselTheToysAndTheCursor) {
   runCard();
-  while (bonus_released == 0) runFrames(1);
+  while (bonus().released() == 0) runFrames(1);
   headless::setMouse(135, 100);
   runFrames(1);
-  const Toy& toy = *bonus_toys[0];
+  const Toy& toy = *bonus().toy(0);
   const headless::Frame& frame = headless::frames().back();
-  EXPECT_TRUE(showsImage(pixelsOf(frame), sprite_bank->toyImage(toy.kind()), toy.x(), toy.y()));
-  EXPECT_TRUE(showsImage(pixelsOf(frame), sprite_bank->briselFrame(7), 120, 160))
+  const SpriteBank& sprites = world().sprites;
+  EXPECT_TRUE(showsImage(pixelsOf(frame), sprites.toyImage(toy.kind()), toy.x(), toy.y()));
+  EXPECT_TRUE(showsImage(pixelsOf(frame), sprites.briselFrame(7), 120, 160))
       << "she stands facing forward with the net";
-  EXPECT_TRUE(showsImage(pixelsOf(frame), cursor_sprite, 131, 96));
-  EXPECT_TRUE(showsText(pixelsOf(frame), "Catch the Toys!", 100, 232, Yellow));
-  EXPECT_TRUE(showsText(pixelsOf(frame), "EARNINGS", 0, 0, Yellow));
+  EXPECT_TRUE(showsImage(pixelsOf(frame), world().pictures.cursor(), 131, 96));
+  EXPECT_TRUE(shows("Catch the Toys!", 100, 232, Yellow));
+  EXPECT_TRUE(shows("EARNINGS", 0, 0, Yellow));
   // The field where nothing is drawn over it.
-  EXPECT_EQ(pixelsOf(frame)(300, 120), getpixel(field_background, 300, 120));
+  EXPECT_EQ(pixelsOf(frame)(300, 120), getpixel(world().pictures.fieldBackground(), 300, 120));
 }
 
 TEST_F(BonusRoundTest, TheToysStartAcrossTheFieldEachWithin75OfTheLast) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    day_intro_pending = true;
+    record().setDayIntroPending(true);
     runCard(seed);
     int previous = 144;
-    for (const auto& toy : bonus_toys) {
+    for (int i = 0; i < kBonusToys; ++i) {
+      const Toy* toy = bonus().toy(i);
       ASSERT_NE(toy, nullptr);
       EXPECT_GE(toy->x(), 0);
       EXPECT_LE(toy->x(), 288);
@@ -142,18 +140,19 @@ TEST_F(BonusRoundTest, WhatTheTallyPaysForTheToysCaught) {
   } cases[] = {{-1, 50 * 20 + 2000}, {12, 49 * 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skippedSlot);
-    day_number = 2;
-    setUpNextDay(false);
+    record().setDayNumber(2);
+    flow().setUpNextDay(false);
     runCard();
-    const int before = game_state->earnings();
+    const int before = record().earnings();
     bool perfectShown = false;
     headless::onPresent([&](const headless::Frame& f) {
-      perfectShown = perfectShown || showsText(pixelsOf(f), "Perfect  $2000", 104, 120, Blue);
+      perfectShown =
+          perfectShown || showsText(world().font, pixelsOf(f), "Perfect  $2000", 104, 120, Blue);
     });
     chaseUntilClosed([&](int slot) { return slot != c.skippedSlot; });
     headless::onPresent(nullptr);
-    EXPECT_EQ(day_number, 4);
-    EXPECT_EQ(game_state->earnings() - before, c.paid);
+    EXPECT_EQ(record().dayNumber(), 4);
+    EXPECT_EQ(record().earnings() - before, c.paid);
     EXPECT_EQ(perfectShown, c.skippedSlot < 0);
   }
 }
@@ -164,26 +163,26 @@ TEST_F(BonusRoundTest, EveryRoundReleasesFiftyAndDay3HalfAsOftenAsLaterOnes) {
     long total = 0;
     for (unsigned seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(::testing::Message() << "day " << day << ", seed " << seed);
-      day_number = day - 1;
-      setUpNextDay(false);
+      record().setDayNumber(day - 1);
+      flow().setUpNextDay(false);
       srand(seed);
       const int64_t from = headless::nowTicks();
-      BonusRound round;
+      runThroughOpening();
       int frames = 0;
       bool ended = false;
-      while (round.runBonusFrame() == BonusResult::Playing) {
-        if (bonus_released < kBonusToys) ++frames;
+      while (flow().mode() == Mode::BonusRound) {
+        if (bonus().released() < kBonusToys) ++frames;
         // The round ends in the frame the last toy goes, and not before.
-        bool anyLeft = std::any_of(std::begin(bonus_toys), std::end(bonus_toys),
-                                   [](const auto& toy) { return toy != nullptr; });
+        bool anyLeft = false;
+        for (int i = 0; i < kBonusToys; ++i) anyLeft = anyLeft || bonus().toy(i);
         EXPECT_FALSE(ended) << "a frame after the end";
-        ended = bonus_released == kBonusToys && !anyLeft;
-        EXPECT_EQ(bool(time_up), ended);
-        frame_tick = false;
-        waitForFrameTick();
+        ended = bonus().released() == kBonusToys && !anyLeft;
+        EXPECT_EQ(world().dayClock.timeUp(), ended);
+        runFrames(1);
       }
       EXPECT_TRUE(ended);
-      EXPECT_EQ(music_set->bonusRound().state(), State::Unloaded);
+      EXPECT_EQ(flow().mode(), Mode::BonusTally);
+      EXPECT_EQ(world().music.bonusRound().state(), State::Unloaded);
       // Every toy was caught or lost, each with its sound.
       EXPECT_EQ(countSounds(data_files::kScoreSound, from) +
                     countSounds(data_files::kCustomerSound, from),
@@ -204,21 +203,21 @@ TEST_F(BonusRoundTest, AToyLandingAsSheArrivesUnderItIsCaught) {
   } cases[] = {{300, true}, {179, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointerX);
-    day_intro_pending = true;
+    record().setDayIntroPending(true);
     runCard();
-    for (auto& toy : bonus_toys) toy.reset();
-    bonus_toys[0] = std::make_unique<Toy>();
-    bonus_toys[0]->restock();
-    bonus_toys[0]->setPosition(200, 158);
-    bonus_released = kBonusToys;
-    bonus_caught = 0;
-    game_state->brisel().setPosition(164, 160);
+    bonus().clearToys();
+    bonus()[0] = std::make_unique<Toy>();
+    bonus()[0]->restock();
+    bonus()[0]->setPosition(200, 158);
+    bonus().setReleased(kBonusToys);
+    bonus().setCaught(0);
+    brisel().setPosition(164, 160);
     const int64_t from = headless::nowTicks();
     headless::setMouse(c.pointerX, 120);
     runFrames(1);
-    EXPECT_EQ(game_state->brisel().x(), c.caught ? 168 : 164);
-    EXPECT_EQ(bonus_toys[0], nullptr);
-    EXPECT_EQ(bonus_caught, c.caught ? 1 : 0);
+    EXPECT_EQ(brisel().x(), c.caught ? 168 : 164);
+    EXPECT_EQ(bonus().toy(0), nullptr);
+    EXPECT_EQ(bonus().caught(), c.caught ? 1 : 0);
     EXPECT_EQ(soundsPlayed(from), std::vector<std::string>{c.caught ? data_files::kScoreSound
                                                                     : data_files::kCustomerSound});
   }
@@ -228,35 +227,36 @@ TEST_F(BonusRoundTest, OnlyTheRoundsOwnEndClosesIt) {
   runCard();
   for (int i = 0; i < 100; ++i) runFrames(1);
   // The day clock, still running, ends its sixty seconds during a pause.
-  time_up = true;
-  const int before = game_state->earnings();
+  world().dayClock.setTimeUp(true);
+  const int before = record().earnings();
   runFrames(1);
-  EXPECT_EQ(day_number, 3) << "the round goes on";
+  EXPECT_EQ(record().dayNumber(), 3) << "the round goes on";
   chaseUntilClosed([](int) { return true; });
-  EXPECT_EQ(day_number, 4);
-  EXPECT_EQ(game_state->earnings() - before, 3000) << "every toy fell, and every one was caught";
-  EXPECT_EQ(music_set->bonusRound().state(), State::Unloaded);
-  for (const auto& toy : bonus_toys) EXPECT_EQ(toy, nullptr);
+  EXPECT_EQ(record().dayNumber(), 4);
+  EXPECT_EQ(record().earnings() - before, 3000) << "every toy fell, and every one was caught";
+  EXPECT_EQ(world().music.bonusRound().state(), State::Unloaded);
+  for (int i = 0; i < kBonusToys; ++i) EXPECT_EQ(bonus().toy(i), nullptr);
 }
 
 TEST_F(BonusRoundTest, EscapeInTheRoundLeavesNoToyBehind) {
   runCard();
   for (int i = 0; i < 60; ++i) runFrames(1);
   headless::setKey(KEY_ESC, true);
-  runMainLoopPass();
-  EXPECT_FALSE(in_game);
-  for (const auto& toy : bonus_toys) EXPECT_EQ(toy, nullptr);
-  EXPECT_EQ(music_set->bonusRound().state(), State::Unloaded);
+  runFrames(1);
+  EXPECT_FALSE(flow().inGame());
+  for (int i = 0; i < kBonusToys; ++i) EXPECT_EQ(bonus().toy(i), nullptr);
+  EXPECT_EQ(world().music.bonusRound().state(), State::Unloaded);
 }
 
 TEST_F(BonusRoundTest, SheStopsAtTheEdgesWhereEveryToyCanBeReached) {
-  Brisel& brisel = game_state->brisel();
+  Brisel& brisel = this->brisel();
+  Mouse& mouse = world().mouse;
   for (auto [pointerX, stop] : {std::pair{0, -10}, std::pair{319, 300}}) {
     brisel.setPosition(120, 160);
     headless::setMouse(pointerX, 120);
     for (int i = 0; i < 200; ++i) {
-      game_mouse->poll();
-      brisel.updateBonus(*game_mouse);
+      mouse.poll();
+      brisel.updateBonus(mouse);
     }
     EXPECT_EQ(brisel.x(), stop) << pointerX;
     // The net (x .. x + 32) reaches a toy at either end of the field.
@@ -276,20 +276,21 @@ TEST_F(BonusRoundTest, HerFramesWithTheNet) {
       {0, 1, 11},   {0, 6, 12},   {0, 12, 13},  {0, 18, 12},                 // walks left
       {-40, 1, 11}, {-40, 4, 12}, {-40, 8, 13}, {-40, 12, 12},               // runs left
   };
-  Brisel& brisel = game_state->brisel();
+  Brisel& brisel = this->brisel();
+  Mouse& mouse = world().mouse;
+  const SpriteBank& sprites = world().sprites;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.dx << " for " << c.steps);
     brisel.startNewGame();
     brisel.setPosition(140, 160);
     for (int i = 0; i < c.steps; ++i) {
       headless::setMouse(brisel.x() + c.dx, 120);
-      game_mouse->poll();
-      brisel.updateBonus(*game_mouse);
+      mouse.poll();
+      brisel.updateBonus(mouse);
     }
     Picture drawn;
-    brisel.drawBonus(drawn.bitmap, *sprite_bank);
-    EXPECT_TRUE(
-        showsImage(pixelsOf(drawn.bitmap), sprite_bank->briselFrame(c.frame), brisel.x(), 160));
+    brisel.drawBonus(drawn.bitmap, sprites);
+    EXPECT_TRUE(showsImage(pixelsOf(drawn.bitmap), sprites.briselFrame(c.frame), brisel.x(), 160));
   }
 }
 

@@ -4,14 +4,13 @@
 
 #include "audio/sound_bank.h"
 #include "day/belt.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -19,15 +18,14 @@ class BriselTest : public DayFixture {
  protected:
   void SetUp() override {
     DayFixture::SetUp();
-    for (auto& slot : belt) slot.reset();
+    for (int i = 0; i < Belt::kSlots; ++i) belt()[i].reset();
     brisel().setPosition(120, 160);
   }
   // One control step on the pointer as it is now, without counting towards
   // a swing sample (the tests take their samples themselves).
   void step() {
-    game_mouse->pollPointer();
-    brisel().updateDay(*game_state, belt, lanes, *game_mouse, *sound_bank, day_intro_pending,
-                       day_sales);
+    world().mouse.pollPointer();
+    brisel().updateDay(record(), belt(), lanes(), world().mouse, world().sounds);
   }
   void pointer(int x, int y, int buttons) {
     headless::setMouse(x, y);
@@ -36,8 +34,8 @@ class BriselTest : public DayFixture {
   // A swing to the right edge between two samples.
   void swing() {
     headless::setMouse(300, 120);
-    game_mouse->poll();
-    game_mouse->poll();
+    world().mouse.poll();
+    world().mouse.poll();
   }
   // Picks the toy at (130, 192) and the customer in `lane`, then swings.
   void throwTo(int lane) {
@@ -53,25 +51,25 @@ class BriselTest : public DayFixture {
 TEST_F(BriselTest, AWholeSaleFromPickToLanding) {
   Toy* toy = placeToy(0, 11, 130);  // the handheld game: $150 from a boy
   Customer* boy = placeCustomer(1, 0);
-  day_intro_pending = false;
+  record().setDayIntroPending(false);
 
   pointer(140, 200, 1);
   step();
   ASSERT_EQ(brisel().heldToy(), toy);
-  EXPECT_EQ(belt[0], nullptr) << "the slot is left for the belt to refill";
+  EXPECT_EQ(belt()[0], nullptr) << "the slot is left for the belt to refill";
   EXPECT_TRUE(toy->held());
   EXPECT_EQ(toy->x(), 120);
   EXPECT_EQ(toy->y(), 128);
 
   pointer(140, 60, 1);
   step();
-  EXPECT_TRUE(game_mouse->swingMode());
+  EXPECT_TRUE(world().mouse.swingMode());
   EXPECT_EQ(platform::mouseX(), 160) << "the pointer jumps to the centre";
   EXPECT_EQ(brisel().targetLane(), 1);
 
   pointer(200, 120, 0);
-  game_mouse->poll();
-  game_mouse->poll();
+  world().mouse.poll();
+  world().mouse.poll();
   step();
   EXPECT_EQ(brisel().throwStep(), -1) << "a small move is no swing";
   swing();
@@ -84,14 +82,14 @@ TEST_F(BriselTest, AWholeSaleFromPickToLanding) {
   for (int i = 0; i < 18; ++i) step();
   EXPECT_EQ(toy->x(), 135) << "nineteen twentieths: 135.2";
   EXPECT_EQ(toy->y(), 53) << "nineteen twentieths: 53.9";
-  EXPECT_EQ(game_state->earnings(), 0);
+  EXPECT_EQ(record().earnings(), 0);
   step();  // the twentieth step reaches the customer and lands
-  EXPECT_EQ(game_state->earnings(), 150);
-  EXPECT_EQ(day_sales, 1);
-  EXPECT_EQ(lanes[1], nullptr);
+  EXPECT_EQ(record().earnings(), 150);
+  EXPECT_EQ(record().daySales(), 1);
+  EXPECT_EQ(lanes()[1], nullptr);
   EXPECT_EQ(brisel().heldToy(), nullptr);
-  EXPECT_FALSE(game_mouse->swingMode());
-  EXPECT_EQ(game_state->misses(), 0);
+  EXPECT_FALSE(world().mouse.swingMode());
+  EXPECT_EQ(record().misses(), 0);
   (void)boy;
   EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"sound/toy.wav", "sound/customer.wav",
                                                       "sound/thrown.wav", "sound/score.wav"}));
@@ -118,13 +116,13 @@ TEST_F(BriselTest, WhatEachCustomerPays) {
     first = false;
     placeToy(0, c.toyKind, 130);
     placeCustomer(2, c.customerKind);
-    day_intro_pending = false;
+    record().setDayIntroPending(false);
     throwTo(2);
     for (int i = 0; i < 20; ++i) step();
-    EXPECT_EQ(game_state->earnings(), c.earned) << c.toyKind << " to " << c.customerKind;
-    EXPECT_EQ(day_sales, c.sales);
-    EXPECT_EQ(game_state->misses(), c.misses);
-    EXPECT_EQ(lanes[2], nullptr) << "served or not, the customer goes";
+    EXPECT_EQ(record().earnings(), c.earned) << c.toyKind << " to " << c.customerKind;
+    EXPECT_EQ(record().daySales(), c.sales);
+    EXPECT_EQ(record().misses(), c.misses);
+    EXPECT_EQ(lanes()[2], nullptr) << "served or not, the customer goes";
     EXPECT_EQ(soundsPlayed().back(), c.sound);
   }
 }
@@ -141,7 +139,7 @@ TEST_F(BriselTest, PickingNeedsTheToyUnderThePointerAndWithinReach) {
       {86, 100, false},
   };
   for (const Case& c : cases) {
-    for (auto& slot : belt) slot.reset();
+    for (int i = 0; i < Belt::kSlots; ++i) belt()[i].reset();
     brisel().discardHeldToy();
     brisel().setPosition(120, 160);
     placeToy(3, 5, c.toyX);
@@ -160,7 +158,7 @@ TEST_F(BriselTest, TheLowerSlotWinsAnOverlapAndTheButtonIsALevel) {
   pointer(135, 200, 1);
   step();
   EXPECT_EQ(brisel().heldToy(), first);
-  EXPECT_NE(belt[5], nullptr);
+  EXPECT_NE(belt()[5], nullptr);
 }
 
 TEST_F(BriselTest, ACustomerOutOfPatienceWaitsForTheToyInFlight) {
@@ -171,31 +169,31 @@ TEST_F(BriselTest, ACustomerOutOfPatienceWaitsForTheToyInFlight) {
   ASSERT_EQ(brisel().throwStep(), 0);
   for (int i = 0; i < 5; ++i) {
     step();
-    updateLanes(*game_state, *game_mouse, *sound_bank);
+    lanes().update(record(), world().mouse, world().sounds);
   }
   // Raised to 2 before each update takes one: the target never runs out.
   EXPECT_EQ(target->patience(), 1);
   EXPECT_EQ(other->patience(), 0);
-  EXPECT_NE(lanes[3], nullptr) << "nobody leaves while a toy is in the air";
+  EXPECT_NE(lanes()[3], nullptr) << "nobody leaves while a toy is in the air";
   for (int i = 0; i < 15; ++i) {
     step();
-    updateLanes(*game_state, *game_mouse, *sound_bank);
+    lanes().update(record(), world().mouse, world().sounds);
   }
-  EXPECT_EQ(lanes[0], nullptr);
-  EXPECT_EQ(lanes[3], nullptr) << "left in the frame the toy landed";
-  EXPECT_EQ(game_state->misses(), 1);
-  EXPECT_EQ(game_state->earnings(), 20);
+  EXPECT_EQ(lanes()[0], nullptr);
+  EXPECT_EQ(lanes()[3], nullptr) << "left in the frame the toy landed";
+  EXPECT_EQ(record().misses(), 1);
+  EXPECT_EQ(record().earnings(), 20);
 }
 
 TEST_F(BriselTest, AnExtraLifeAtExactlyTheThreshold) {
-  game_state->setEarnings(7000 - 150);
+  record().setEarnings(7000 - 150);
   placeToy(0, 11, 130);
   placeCustomer(1, 4);
   throwTo(1);
   for (int i = 0; i < 20; ++i) step();
-  EXPECT_EQ(game_state->earnings(), 7000);
-  EXPECT_EQ(game_state->lives(), 4);
-  EXPECT_EQ(game_state->nextLifeAt(), 16000);
+  EXPECT_EQ(record().earnings(), 7000);
+  EXPECT_EQ(record().lives(), 4);
+  EXPECT_EQ(record().nextLifeAt(), 16000);
   auto played = soundsPlayed();
   ASSERT_GE(played.size(), 2u);
   EXPECT_EQ(played[played.size() - 2], "sound/extralife.wav");
@@ -203,22 +201,22 @@ TEST_F(BriselTest, AnExtraLifeAtExactlyTheThreshold) {
 }
 
 TEST_F(BriselTest, TheLoseSequenceLasts150FramesAndCriesAt40) {
-  game_state->setMisses(2);
+  record().setMisses(2);
   brisel().startLoseSequence();
-  day_intro_pending = false;
+  record().setDayIntroPending(false);
   int64_t start = headless::nowTicks();
   int cryAt = -1;
   for (int frame = 1; frame <= 150; ++frame) {
     size_t before = headless::soundEvents().size();
-    EXPECT_FALSE(day_intro_pending) << frame;
+    EXPECT_FALSE(record().dayIntroPending()) << frame;
     step();
     if (headless::soundEvents().size() > before && cryAt < 0) cryAt = frame;
   }
   EXPECT_EQ(cryAt, 40);
   EXPECT_EQ(soundsPlayed(start), std::vector<std::string>{"sound/cry.wav"});
-  EXPECT_TRUE(day_intro_pending);
-  EXPECT_EQ(game_state->lives(), 2);
-  EXPECT_EQ(game_state->misses(), 0);
+  EXPECT_TRUE(record().dayIntroPending());
+  EXPECT_EQ(record().lives(), 2);
+  EXPECT_EQ(record().misses(), 0);
   EXPECT_EQ(brisel().loseTimer(), -1);
 }
 
@@ -229,19 +227,19 @@ TEST_F(BriselTest, ADayEndingMidFlightLeavesNothingBehindToRead) {
   step();
   ASSERT_GT(brisel().throwStep(), 0);
   // What the set-up of the next day does: the customers and the toy go.
-  clearLanes();
+  lanes().clear();
   brisel().discardHeldToy();
-  game_mouse->setSwingMode(false);
+  world().mouse.setSwingMode(false);
   int step_before = brisel().throwStep();
   for (int i = 0; i < 30; ++i) step();
   EXPECT_EQ(brisel().throwStep(), step_before) << "nothing moves until the next opening";
-  EXPECT_EQ(game_state->earnings(), 0);
+  EXPECT_EQ(record().earnings(), 0);
   BITMAP* target = create_bitmap(320, 240);
-  brisel().drawDay(target, *sprite_bank);
+  brisel().drawDay(target, world().sprites);
   destroy_bitmap(target);
   // The next opening cancels the throw and play goes on.
-  day_intro_pending = true;
-  runFrames(1);
+  record().setDayIntroPending(true);
+  runThroughOpening();
   EXPECT_EQ(brisel().throwStep(), -1);
 }
 

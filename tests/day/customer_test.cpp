@@ -8,15 +8,13 @@
 #include "gfx/mouse.h"
 #include "gfx/sprite_bank.h"
 #include "platform/headless.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
 class CustomerTest : public DayFixture {
  protected:
-  static Customer* place(int lane, int kind, int patience) {
-    return placeCustomer(lane, kind, patience);
-  }
+  Customer* place(int lane, int kind, int patience) { return placeCustomer(lane, kind, patience); }
   // A seed whose first arrival draw brings a customer into `lane` on day 1.
   static unsigned seedArrivingIn(int lane) {
     for (unsigned seed = 1;; ++seed) {
@@ -24,9 +22,9 @@ class CustomerTest : public DayFixture {
       if (rand() % 100 == 1 && rand() % 4 == lane) return seed;
     }
   }
-  static int occupied() {
+  int occupied() {
     int n = 0;
-    for (const auto& c : lanes) n += c != nullptr;
+    for (int lane = 0; lane < Lanes::kCount; ++lane) n += lanes().customer(lane) != nullptr;
     return n;
   }
 };
@@ -52,23 +50,23 @@ TEST_F(CustomerTest, KindsAndGenders) {
 
 TEST_F(CustomerTest, ArrivesOnlyIntoTheDrawnLaneIfItIsFree) {
   srand(seedArrivingIn(2));
-  customerArrival(1, true);
-  ASSERT_NE(lanes[2], nullptr);
-  EXPECT_EQ(lanes[2]->lane(), 2);
-  EXPECT_EQ(lanes[2]->patience(), 900);
-  EXPECT_TRUE(lanes[2]->visible());
+  lanes().arrival(1, true);
+  ASSERT_NE(lanes()[2], nullptr);
+  EXPECT_EQ(lanes()[2]->lane(), 2);
+  EXPECT_EQ(lanes()[2]->patience(), 900);
+  EXPECT_TRUE(lanes()[2]->visible());
   EXPECT_EQ(occupied(), 1);
 
-  clearLanes();
+  lanes().clear();
   Customer* there = place(2, 0, 500);
   srand(seedArrivingIn(2));
-  customerArrival(1, true);
-  EXPECT_EQ(lanes[2].get(), there) << "a draw of an occupied lane brings nobody";
+  lanes().arrival(1, true);
+  EXPECT_EQ(lanes()[2].get(), there) << "a draw of an occupied lane brings nobody";
   EXPECT_EQ(occupied(), 1) << "not even into a free lane";
 
-  clearLanes();
+  lanes().clear();
   srand(seedArrivingIn(2));
-  customerArrival(1, false);
+  lanes().arrival(1, false);
   EXPECT_EQ(occupied(), 0) << "nobody comes while customers are held back";
 }
 
@@ -80,8 +78,8 @@ TEST_F(CustomerTest, ArrivalsComeAtTheDaysRate) {
     srand(11);
     int arrivals = 0;
     for (int frame = 0; frame < 60000; ++frame) {
-      clearLanes();
-      customerArrival(c.day, true);
+      lanes().clear();
+      lanes().arrival(c.day, true);
       arrivals += occupied();
     }
     // Every drawn lane is free here, so each one-in-divisor draw brings one;
@@ -100,30 +98,30 @@ TEST_F(CustomerTest, TheAnnoyingKidUpsetsEveryoneAndKeepsOthersAway) {
     if (rand() % 100 == 1 && rand() % 4 == 1 && rand() % 7 == Customer::kAnnoyingKid) break;
   }
   srand(seed);
-  customerArrival(1, true);
-  ASSERT_NE(lanes[1], nullptr);
-  ASSERT_TRUE(lanes[1]->isAnnoyingKid());
-  EXPECT_EQ(lanes[0]->patience(), 300) << "a nearly lost customer gets longer";
-  EXPECT_EQ(lanes[3]->patience(), 300) << "a fresh one gets shorter";
+  lanes().arrival(1, true);
+  ASSERT_NE(lanes()[1], nullptr);
+  ASSERT_TRUE(lanes()[1]->isAnnoyingKid());
+  EXPECT_EQ(lanes()[0]->patience(), 300) << "a nearly lost customer gets longer";
+  EXPECT_EQ(lanes()[3]->patience(), 300) << "a fresh one gets shorter";
 
-  lanes[3].reset();
+  lanes()[3].reset();
   srand(seedArrivingIn(3));
-  customerArrival(1, true);
-  EXPECT_EQ(lanes[3], nullptr) << "nobody arrives while the kid is there";
+  lanes().arrival(1, true);
+  EXPECT_EQ(lanes()[3], nullptr) << "nobody arrives while the kid is there";
 }
 
 TEST_F(CustomerTest, LeavingAngryCostsAMissAndTheToyInHand) {
   place(1, 4, 1);
   Customer* kid = place(2, Customer::kAnnoyingKid, 19);
-  game_state->brisel().setHeldToy(std::make_unique<Toy>());
-  game_mouse->setSwingMode(true);
-  updateLanes(*game_state, *game_mouse, *sound_bank);
-  EXPECT_EQ(lanes[1], nullptr);
-  EXPECT_EQ(game_state->misses(), 1);
-  EXPECT_EQ(game_state->brisel().heldToy(), nullptr);
-  EXPECT_FALSE(game_mouse->swingMode());
+  record().brisel().setHeldToy(std::make_unique<Toy>());
+  world().mouse.setSwingMode(true);
+  lanes().update(record(), world().mouse, world().sounds);
+  EXPECT_EQ(lanes()[1], nullptr);
+  EXPECT_EQ(record().misses(), 1);
+  EXPECT_EQ(record().brisel().heldToy(), nullptr);
+  EXPECT_FALSE(world().mouse.swingMode());
   EXPECT_EQ(soundsPlayed(), std::vector<std::string>{"sound/miss.wav"});
-  EXPECT_EQ(lanes[2].get(), kid) << "the kid never leaves by itself";
+  EXPECT_EQ(lanes()[2].get(), kid) << "the kid never leaves by itself";
   EXPECT_EQ(kid->patience(), 0) << "its counter only cycles its animation";
 }
 
@@ -131,11 +129,11 @@ TEST_F(CustomerTest, RedInTheLast400FramesAndTheKidsTwoFrames) {
   BITMAP* target = create_bitmap(320, 240);
   auto drawnImage = [&](const Customer& c) {
     clear_bitmap(target);
-    c.draw(target, *sprite_bank);
+    c.draw(target, world().sprites);
     for (int image = 0; image < SpriteBank::kCustomerImages; ++image) {
       BITMAP* expected = create_bitmap(320, 240);
       clear_bitmap(expected);
-      draw_sprite(expected, sprite_bank->customerImage(image), c.x(), Customer::kTop);
+      draw_sprite(expected, world().sprites.customerImage(image), c.x(), Customer::kTop);
       bool same = true;
       for (int y = 0; y < 240 && same; ++y)
         for (int x = 0; x < 320 && same; ++x)
@@ -155,7 +153,7 @@ TEST_F(CustomerTest, RedInTheLast400FramesAndTheKidsTwoFrames) {
   EXPECT_EQ(drawnImage(*kid), 13);
   kid->setVisible(false);
   clear_bitmap(target);
-  kid->draw(target, *sprite_bank);
+  kid->draw(target, world().sprites);
   EXPECT_EQ(getpixel(target, 250, 60), 0) << "an invisible customer is not drawn";
   destroy_bitmap(target);
 }

@@ -7,14 +7,14 @@
 
 #include "day/belt.h"
 #include "day/customer.h"
-#include "day/game_globals.h"
 #include "day/game_state.h"
 #include "day/lanes.h"
 #include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "stage/clocks.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/players.h"
 #include "tests/support/replay.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ class DayReplayTest : public DayFixture {
       if (n % 300 == 0) writeHashLine(digest, n, f.hash);
     });
     SoundLines sounds;
-    while (!time_up && frame() < 5000) {
+    while (!world().dayClock.timeUp() && frame() < 5100) {
       runFrames(1);
       sounds.write(digest, frame());
     }
-    digest << "day over at frame " << frame() << ": earnings " << game_state->earnings()
-           << ", sales " << day_sales << ", misses " << game_state->misses() << ", lives "
-           << game_state->lives() << "\n";
+    digest << "day over at frame " << frame() << ": earnings " << record().earnings() << ", sales "
+           << record().daySales() << ", misses " << record().misses() << ", lives "
+           << record().lives() << "\n";
     return digest.str();
   }
 };
@@ -57,9 +57,9 @@ TEST_F(DayReplayTest, DISABLED_RecordDayOne) {
       << "# seed, then: frame pointer-x pointer-y buttons (from that frame on)\n"
       << "seed " << seed << "\n";
   int last[3] = {-1, -1, -1};
-  while (!time_up && frame() < 5000) {
+  while (!world().dayClock.timeUp() && frame() < 5100) {
     int x, y, buttons;
-    simplePlayerInput(frame(), x, y, buttons);
+    simplePlayerInput(flow(), world().mouse, frame(), x, y, buttons);
     if (x != last[0] || y != last[1] || buttons != last[2]) {
       out << frame() << " " << x << " " << y << " " << buttons << "\n";
       mouseFrom(frame(), x, y, buttons);

@@ -1,22 +1,16 @@
 // The day round frame by frame: the opening, the heads-up display and the
 // prompt by pixels, the third miss, the lose sequence and the game over.
 #include "day/day_round.h"
-#include "app/game_flow.h"
-#include "day/belt.h"
-#include "day/game_globals.h"
-#include "day/game_state.h"
-#include "day/lanes.h"
-#include "gfx/mouse.h"
+
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "screens/high_score_table.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "scores/high_score_table.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/screen_checks.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
+
+using Mode = GameFlow::Mode;
 
 class DayRoundTest : public DayFixture {
  protected:
@@ -24,23 +18,34 @@ class DayRoundTest : public DayFixture {
   // the test chose.
   void playWithoutClock() {
     headless::setMouse(130, 200);  // Brisel stands; the cursor is out of the way
-    runFrames(1);
-    stopDayClock();
+    runThroughOpening();
+    world().dayClock.stop();
+  }
+  // A picture of what the font draws for each text, over black.
+  void drawExpected(BITMAP* expected,
+                    std::initializer_list<std::tuple<const char*, int, int, FontColour>> texts) {
+    clear_bitmap(expected);
+    for (const auto& [text, x, y, colour] : texts)
+      world().font.drawText(expected, text, x, y, colour);
   }
 };
 
 TEST_F(DayRoundTest, TheOpeningShowsReadyAndTheDayForASecondAndAHalf) {
   std::vector<headless::Frame> shown;
   headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
-  double start = headless::nowSeconds();
   runFrames(1);
-  ASSERT_EQ(shown.size(), 2u) << "the opening's own frame, then the first frame of play";
-  EXPECT_FALSE(shown[0].vsynced) << "the opening is shown at once";
-  EXPECT_NEAR(shown[1].seconds() - start, 1.5, 0.001);
-  EXPECT_FALSE(day_intro_pending);
-  EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
-  EXPECT_EQ(game_state->brisel().x(), 120);
-  EXPECT_EQ(game_state->brisel().y(), 160);
+  ASSERT_EQ(flow().mode(), Mode::Opening);
+  ASSERT_TRUE(shows("Ready!", 136, 112, Yellow));
+  const double start = shown.back().seconds();
+  runWhile(Mode::Opening);
+  ASSERT_EQ(shown.size(), 91u) << "90 frames of the opening, then the first frame of play";
+  for (size_t i = 1; i < 90; ++i) ASSERT_EQ(shown[i].hash, shown[0].hash) << "frame " << i;
+  EXPECT_TRUE(shows("TIMER", 280, 0, Blue)) << "the day's frame follows at once";
+  EXPECT_NEAR(shown.back().seconds() - start, 1.5, 1.0 / 60);
+  EXPECT_FALSE(record().dayIntroPending());
+  EXPECT_TRUE(world().dayClock.running());
+  EXPECT_EQ(brisel().x(), 120);
+  EXPECT_EQ(brisel().y(), 160);
 }
 
 TEST_F(DayRoundTest, DayLabelsAreEightCharactersLong) {
@@ -58,46 +63,43 @@ TEST_F(DayRoundTest, TheOpeningIsDrawnWhereThePlayerLooks) {
     const char* label;
   } cases[] = {{1, "Day    1"}, {10, "Day   10"}, {100, "Day  100"}, {1000, "Day 1000"}};
   for (const Case& c : cases) {
-    std::vector<headless::Frame> shown;
-    headless::onPresent([&](const headless::Frame& f) {
-      if (shown.empty()) shown.push_back(f);
-    });
-    day_intro_pending = true;
-    day_number = c.day;
-    game_state->setEarnings(1234);
+    record().setDayIntroPending(true);
+    record().setDayNumber(c.day);
+    record().setEarnings(1234);
     runFrames(1);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(flow().mode(), Mode::Opening);
     // The font's own drawing of each text, and two spare lives.
-    BITMAP* expected = create_bitmap(320, 240);
-    clear_bitmap(expected);
-    bitmap_font->drawText(expected, "Ready!", 136, 112, Yellow);
-    bitmap_font->drawText(expected, c.label, 128, 120, Red);
-    bitmap_font->drawText(expected, "EARNINGS", 0, 0, Yellow);
-    bitmap_font->drawText(expected, "$1234", 0, 8, White);
-    draw_sprite(expected, life_sprite, 72, 0);
-    draw_sprite(expected, life_sprite, 80, 0);
-    EXPECT_EQ(differences(pixelsOf(shown[0]), expected), 0) << "day " << c.day;
-    destroy_bitmap(expected);
+    Picture expected;
+    drawExpected(expected.bitmap, {{"Ready!", 136, 112, Yellow},
+                                   {c.label, 128, 120, Red},
+                                   {"EARNINGS", 0, 0, Yellow},
+                                   {"$1234", 0, 8, White}});
+    draw_sprite(expected.bitmap, world().pictures.life(), 72, 0);
+    draw_sprite(expected.bitmap, world().pictures.life(), 80, 0);
+    EXPECT_EQ(differences(pixelsOf(headless::frames().back()), expected.bitmap), 0)
+        << "day " << c.day;
   }
 }
 
 TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {
   playWithoutClock();
+  BITMAP* life = world().pictures.life();
+  BITMAP* fail = world().pictures.fail();
   struct Case {
     int lives, misses, timer, timerX;
   } cases[] = {{3, 0, 6000, 288}, {8, 2, 999, 296}, {1, 1, 99, 304}, {6, 0, 0, 312}};
   for (const Case& c : cases) {
-    game_state->setLives(c.lives);
-    game_state->setMisses(c.misses);
-    day_timer = c.timer;
-    customers_enabled = false;
+    record().setLives(c.lives);
+    record().setMisses(c.misses);
+    world().dayClock.setTimeLeft(c.timer);
+    flow().day().setCustomersEnabled(false);
     runFrames(1);
     int icons = 0;
-    for (int i = 0; i < 7; ++i) icons += showsImageAt(life_sprite, 72 + 8 * i, 0);
+    for (int i = 0; i < 7; ++i) icons += showsImageAt(life, 72 + 8 * i, 0);
     EXPECT_EQ(icons, std::min(c.lives - 1, 5)) << c.lives << " lives";
-    EXPECT_FALSE(showsImageAt(life_sprite, 72 + 8 * 5, 0));
+    EXPECT_FALSE(showsImageAt(life, 72 + 8 * 5, 0));
     int missIcons = 0;
-    for (int i = 0; i < 3; ++i) missIcons += showsImageAt(fail_sprite, 40 + 8 * i, 16);
+    for (int i = 0; i < 3; ++i) missIcons += showsImageAt(fail, 40 + 8 * i, 16);
     EXPECT_EQ(missIcons, c.misses);
     EXPECT_TRUE(shows(std::to_string(c.timer), c.timerX, 8, White)) << c.timer;
     EXPECT_TRUE(shows("TIMER", 280, 0, Blue));
@@ -109,113 +111,121 @@ TEST_F(DayRoundTest, TheDisplayShowsLivesMissesAndTheTimer) {
 TEST_F(DayRoundTest, ThePromptFollowsWhatBriselDoes) {
   playWithoutClock();
   EXPECT_TRUE(shows("Pick a Toy", 120, 104, White));
-  game_state->brisel().setHeldToy(std::make_unique<Toy>());
+  brisel().setHeldToy(std::make_unique<Toy>());
   runFrames(1);
   EXPECT_TRUE(shows("Pick a Customer", 100, 104, White));
-  game_mouse->setSwingMode(true);
+  world().mouse.setSwingMode(true);
   runFrames(1);
   EXPECT_TRUE(shows("Throw with the mouse!!", 72, 104, White));
 }
 
 TEST_F(DayRoundTest, TheThirdMissStartsTheLoseSequenceInTheSameFrame) {
   playWithoutClock();
-  startDayClock();
-  customers_enabled = false;
-  clearLanes();
-  game_state->setMisses(2);
+  world().dayClock.start();
+  flow().day().setCustomersEnabled(false);
+  lanes().clear();
+  record().setMisses(2);
   auto leaving = std::make_unique<Customer>();
   while (leaving->isAnnoyingKid()) leaving = std::make_unique<Customer>();
   leaving->setLane(0);
   leaving->setPatience(1);
   leaving->setVisible(true);
-  lanes[0] = std::move(leaving);
+  lanes()[0] = std::move(leaving);
   auto waiting = std::make_unique<Customer>();
   waiting->setLane(2);
   waiting->setPatience(800);
   waiting->setVisible(true);
-  lanes[2] = std::move(waiting);
+  lanes()[2] = std::move(waiting);
   runFrames(1);
-  EXPECT_EQ(game_state->misses(), 0);
-  EXPECT_EQ(lanes[2], nullptr) << "every lane empties";
-  EXPECT_EQ(game_state->brisel().loseTimer(), 0);
-  EXPECT_FALSE(customers_enabled);
-  EXPECT_FALSE(headless::timerInstalled(day_timer_callback)) << "the day's clock stands still";
+  EXPECT_EQ(record().misses(), 0);
+  EXPECT_EQ(lanes().customer(2), nullptr) << "every lane empties";
+  EXPECT_EQ(brisel().loseTimer(), 0);
+  EXPECT_FALSE(flow().day().customersEnabled());
+  EXPECT_FALSE(world().dayClock.running()) << "the day's clock stands still";
 
-  int clock = day_timer;
+  int clock = world().dayClock.timeLeft();
   runFrames(150);
-  EXPECT_EQ(day_timer, clock);
-  EXPECT_EQ(game_state->lives(), 2);
-  EXPECT_FALSE(day_intro_pending) << "the next frame ran the opening again";
-  EXPECT_TRUE(headless::timerInstalled(day_timer_callback));
-  EXPECT_EQ(day_number, 1);
+  EXPECT_EQ(flow().mode(), Mode::Opening) << "the lose animation's end began the opening";
+  EXPECT_EQ(world().dayClock.timeLeft(), clock);
+  EXPECT_EQ(record().lives(), 2);
+  runWhile(Mode::Opening);
+  EXPECT_FALSE(record().dayIntroPending());
+  EXPECT_TRUE(world().dayClock.running());
+  EXPECT_EQ(world().dayClock.timeLeft(), clock) << "the clock goes on from where it stood";
+  EXPECT_EQ(record().dayNumber(), 1);
 }
 
 TEST_F(DayRoundTest, GameOverAfterTheLastLife) {
-  loadHighScores(high_scores, "no such file");  // five entries of $5000
-  runFrames(1);
-  game_state->setLives(1);
-  game_state->setEarnings(5001);
-  game_state->brisel().startLoseSequence();
-  runFrames(150);
-  EXPECT_TRUE(day_intro_pending);
+  loadHighScores(table(), "no such file");  // five entries of $5000
+  runThroughOpening();
+  record().setLives(1);
+  record().setEarnings(5001);
+  brisel().startLoseSequence();
   std::vector<headless::Frame> shown;
+  runFrames(149);
   headless::onPresent([&](const headless::Frame& f) { shown.push_back(f); });
-  double start = headless::nowSeconds();
-  DayRound round;
-  EXPECT_EQ(round.runDayFrame(), DayResult::GameOver);
-  EXPECT_NEAR(headless::nowSeconds() - start, 7.0, 0.01);
-  ASSERT_EQ(shown.size(), 1u) << "nothing else is drawn in that frame";
-  EXPECT_TRUE(day_intro_pending);
-  EXPECT_FALSE(customers_enabled);
+  runFrames(1);
+  ASSERT_EQ(flow().mode(), Mode::GameOver) << "the lose animation's end found no lives left";
+  const double start = shown[0].seconds();
+  runWhile(Mode::GameOver);
+  ASSERT_EQ(shown.size(), 420u) << "Game  Over stays for seven seconds";
+  EXPECT_NEAR(shown.back().seconds() - start, 7.0, 2.0 / 60);
+  for (const headless::Frame& f : shown) ASSERT_EQ(f.hash, shown[0].hash) << f.seconds();
+  EXPECT_TRUE(record().dayIntroPending());
+  EXPECT_FALSE(flow().day().customersEnabled());
+  EXPECT_EQ(flow().mode(), Mode::NameEntry);
+  EXPECT_EQ(world().music.gameOver().state(), MusicTrack::State::Unloaded);
 
-  BITMAP* expected = create_bitmap(320, 240);
-  clear_bitmap(expected);
-  bitmap_font->drawText(expected, "EARNINGS", 0, 0, Yellow);
-  bitmap_font->drawText(expected, "$5001", 0, 8, White);
-  bitmap_font->drawText(expected, "Game  Over", 120, 112, Yellow);
-  EXPECT_EQ(differences(pixelsOf(shown[0]), expected), 0);
-  destroy_bitmap(expected);
+  Picture expected;
+  drawExpected(
+      expected.bitmap,
+      {{"EARNINGS", 0, 0, Yellow}, {"$5001", 0, 8, White}, {"Game  Over", 120, 112, Yellow}});
+  EXPECT_EQ(differences(pixelsOf(shown[0]), expected.bitmap), 0);
 }
 
 TEST_F(DayRoundTest, EachFrameReportsHowTheDayStands) {
-  DayRound round;
+  DayRound& round = flow().day();
   headless::setMouse(130, 200);
-  EXPECT_EQ(round.runDayFrame(), DayResult::Playing) << "the opening and a frame of play";
-  EXPECT_EQ(round.runDayFrame(), DayResult::Playing);
+  EXPECT_EQ(round.runFrame(world(), record()), DayResult::Opening);
+  while (!round.runOpeningFrame(world(), record())) {
+  }
+  EXPECT_EQ(round.runFrame(world(), record()), DayResult::Playing);
 
   // Once the clock has run out, a frame reports it and does nothing else.
-  time_up = true;
+  world().dayClock.setTimeUp(true);
   headless::setMouse(300, 200);
   int x = brisel().x();
   size_t sounds = headless::soundEvents().size();
-  clear_bitmap(back_buffer);
-  EXPECT_EQ(round.runDayFrame(), DayResult::DayOver);
+  clear_bitmap(backBuffer());
+  EXPECT_EQ(round.runFrame(world(), record()), DayResult::DayOver);
   EXPECT_EQ(brisel().x(), x) << "Brisel does not move";
   EXPECT_EQ(headless::soundEvents().size(), sounds);
-  EXPECT_EQ(getpixel(back_buffer, 160, 120), 0) << "nothing is drawn";
+  EXPECT_EQ(getpixel(backBuffer(), 160, 120), 0) << "nothing is drawn";
 }
 
 TEST_F(DayRoundTest, EarningsEqualToTheLowestScoreMakeNoHighScore) {
-  loadHighScores(high_scores, "no such file");
+  loadHighScores(table(), "no such file");
+  runThroughOpening();
+  record().setLives(0);
+  record().setEarnings(5000);
+  record().setDayIntroPending(true);
   runFrames(1);
-  game_state->setLives(0);
-  game_state->setEarnings(5000);
-  day_intro_pending = true;
-  runFrames(1);
-  EXPECT_FALSE(in_game);
-  EXPECT_FALSE(new_high_score);
+  runWhile(Mode::GameOver);
+  EXPECT_FALSE(flow().inGame());
+  EXPECT_FALSE(flow().nameEntryDue());
 }
 
 TEST_F(DayRoundTest, TheCursorHidesDuringAThrowGesture) {
   playWithoutClock();
-  customers_enabled = false;
+  BITMAP* cursor = world().pictures.cursor();
+  flow().day().setCustomersEnabled(false);
   headless::setMouse(200, 30);
   runFrames(1);
-  EXPECT_TRUE(showsImageAt(cursor_sprite, 196, 26));
-  game_mouse->setSwingMode(true);
+  EXPECT_TRUE(showsImageAt(cursor, 196, 26));
+  world().mouse.setSwingMode(true);
   headless::setMouse(200, 30);
   runFrames(1);
-  EXPECT_FALSE(showsImageAt(cursor_sprite, 196, 26));
+  EXPECT_FALSE(showsImageAt(cursor, 196, 26));
 }
 
 }  // namespace

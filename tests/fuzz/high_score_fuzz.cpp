@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "screens/high_score_table.h"
+#include "scores/high_score_table.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HighScoreTable table{};
   loadHighScores(table, path);
   if (size >= 35) {
-    saveHighScores(table, path);
+    HighScoreSaver().save(table, path);
     std::string saved = readAll(path);
     if (saved.size() != 35 || std::memcmp(saved.data(), data, 35) != 0) std::abort();
   }

@@ -1,6 +1,7 @@
 // The headless double's virtual clock and records, which every game test
 // stands on.
 #include <atomic>
+#include <csignal>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -8,26 +9,21 @@
 
 namespace {
 
-std::vector<int64_t> fired_a, fired_b;
-void timerA() { fired_a.push_back(headless::nowTicks()); }
-void timerB() { fired_b.push_back(headless::nowTicks()); }
-
-std::atomic<bool> flag{false};
-void setFlag() { flag = true; }
+// A timer callback that notes the moment it fires in the list it is given.
+void noteTime(void* list) {
+  static_cast<std::vector<int64_t>*>(list)->push_back(headless::nowTicks());
+}
+void setFlag(void* flag) { *static_cast<std::atomic<bool>*>(flag) = true; }
 
 class HeadlessDoubleTest : public HeadlessTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    fired_a.clear();
-    fired_b.clear();
-    flag = false;
-  }
+  std::vector<int64_t> fired_a, fired_b;
+  std::atomic<bool> flag{false};
 };
 
 TEST_F(HeadlessDoubleTest, RestFiresTimersAtTheirExactPeriods) {
-  platform::installInt(timerA, BPS_TO_TIMER(60));
-  platform::installInt(timerB, BPS_TO_TIMER(10));
+  platform::installInt(noteTime, &fired_a, BPS_TO_TIMER(60));
+  platform::installInt(noteTime, &fired_b, BPS_TO_TIMER(10));
   platform::rest(1000);
   // Whole periods of the library's timer fall a little short of a second.
   ASSERT_EQ(fired_a.size(), 60u);
@@ -42,28 +38,34 @@ TEST_F(HeadlessDoubleTest, RestFiresTimersAtTheirExactPeriods) {
 }
 
 TEST_F(HeadlessDoubleTest, RemovingAndReinstallingATimer) {
-  platform::installInt(timerA, 1000);
-  platform::rest(1);                   // 1193 ticks: one firing
-  platform::installInt(timerA, 1000);  // installed again: keeps its phase
+  platform::installInt(noteTime, &fired_a, 1000);
+  platform::installInt(noteTime, &fired_b, 1500);  // the same callback for another object
+  platform::rest(1);                               // 1193 ticks: one firing
+  platform::installInt(noteTime, &fired_a, 1000);  // installed again: keeps its phase
   headless::advance(1);
   EXPECT_EQ(fired_a, (std::vector<int64_t>{1000, 2000}));
-  platform::removeInt(timerA);
-  EXPECT_FALSE(headless::timerInstalled(timerA));
+  platform::removeInt(noteTime, &fired_a);
+  EXPECT_FALSE(headless::timerInstalled(noteTime, &fired_a));
+  EXPECT_TRUE(headless::timerInstalled(noteTime, &fired_b)) << "the other object's goes on";
   platform::rest(100);
   EXPECT_EQ(fired_a.size(), 2u);
+  EXPECT_GT(fired_b.size(), 2u);
 }
 
 TEST_F(HeadlessDoubleTest, AWaitAdvancesToTheEventThatSetsTheFlag) {
-  platform::installInt(setFlag, 5000);
-  platform::waitUntil(flag);
+  platform::installInt(setFlag, &flag, 5000);
+  EXPECT_TRUE(platform::waitUntil(flag));
   EXPECT_EQ(headless::nowTicks(), 5000);
   flag = false;
-  platform::removeInt(setFlag);
-  headless::at(2.0, [] { flag = true; });
-  platform::waitUntil(flag);
+  platform::removeInt(setFlag, &flag);
+  headless::at(2.0, [this] { flag = true; });
+  EXPECT_TRUE(platform::waitUntil(flag));
   EXPECT_DOUBLE_EQ(headless::nowSeconds(), 2.0);
   flag = false;
   EXPECT_THROW(platform::waitUntil(flag), std::logic_error) << "nothing can set it: no hang";
+  headless::at(3.0, [] { headless::sendQuitSignal(SIGTERM); });
+  EXPECT_FALSE(platform::waitUntil(flag)) << "a quit ends the wait, without the flag";
+  EXPECT_DOUBLE_EQ(headless::nowSeconds(), 3.0);
 }
 
 TEST_F(HeadlessDoubleTest, TheTimeLimitStopsARunawayGame) {

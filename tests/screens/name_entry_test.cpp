@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/music_set.h"
 #include "data/data_files.h"
-#include "gfx/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "screens/high_score_table.h"
-#include "screens/title_sequence.h"
-#include "stage/clocks.h"
-#include "stage/pictures.h"
-#include "stage/present.h"
+#include "scores/high_score_table.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/mp3_files.h"
 #include "tests/support/screen_checks.h"
-#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -74,26 +68,26 @@ HighScoreTable oddTable() {
   return table;
 }
 
-// The three bytes of the name of entry `rank` of high_scores.
-std::string nameAt(int rank) { return std::string(&high_scores.names[3 * rank], 3); }
-
 std::string bytesOf(const HighScoreTable& table) {
   return std::string(reinterpret_cast<const char*>(table.scores), sizeof table.scores) +
          std::string(table.names, sizeof table.names);
 }
 
-class NameEntryTest : public WorldFixture {
+class NameEntryTest : public GameFixture {
  protected:
   void SetUp() override {
-    WorldFixture::SetUp();
-    high_scores = oddTable();
+    GameFixture::SetUp();
+    table() = oddTable();
     headless::setMouse(kNowhere.x, kNowhere.y);
   }
 
-  // The screen for a score of `score`, with the background its run loads.
+  // The three bytes of the name of entry `rank` of the table.
+  std::string nameAt(int rank) { return std::string(&table().names[3 * rank], 3); }
+
+  // The screen for a score of `score`, with the background it loads.
   NameEntry& open(int score = 10000) {
-    entry_ = std::make_unique<NameEntry>(score);
-    loadDayBackground(false);
+    entry_ = std::make_unique<NameEntry>(table(), score);
+    world().pictures.loadDayBackground(false);
     return *entry_;
   }
   // One frame from a black back buffer, with the pointer at `p` and the
@@ -106,8 +100,8 @@ class NameEntryTest : public WorldFixture {
       headless::setMouseButtons(1);
     }
     headless::setMouseButtons(buttons);
-    clear_bitmap(back_buffer);
-    entry_->runFrame(back_buffer);
+    clear_bitmap(backBuffer());
+    entry_->runFrame(world(), table());
   }
   // A click as a player makes it: down for a frame, then up for a frame.
   void click(Point p) {
@@ -117,7 +111,7 @@ class NameEntryTest : public WorldFixture {
   void play(const std::string& script) {
     for (char step : script) click(pointFor(step));
   }
-  std::string name() const { return nameAt(entry_->rank()); }
+  std::string name() { return nameAt(entry_->rank()); }
 
   std::unique_ptr<NameEntry> entry_;
 };
@@ -145,7 +139,7 @@ TEST_F(NameEntryTest, ClickScriptsMakeTheName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    high_scores = oddTable();
+    table() = oddTable();
     open();
     play(c.script);
     EXPECT_EQ(name(), c.name);
@@ -157,7 +151,7 @@ TEST_F(NameEntryTest, ClickScriptsMakeTheName) {
 TEST_F(NameEntryTest, EveryCellEntersItsOwnCharacter) {
   for (const char* row : kRows)
     for (const char* c = row; *c; ++c) {
-      high_scores = oddTable();
+      table() = oddTable();
       open();
       click(cellOf(*c));
       EXPECT_EQ(name(), std::string(1, *c) + "  ");
@@ -194,8 +188,8 @@ TEST_F(NameEntryTest, EachPressActsOnceWhereItBegan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    high_scores = oddTable();
-    clickLatch = false;
+    table() = oddTable();
+    world().mouse.openClickLatch();
     headless::setMouseButtons(0);
     open();
     for (const Step& s : c.steps) frame(pointFor(s.at), s.buttons, s.pressedBetween);
@@ -241,7 +235,7 @@ TEST_F(NameEntryTest, EachPixelAnswersToTheItemItBelongsTo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + ", y " + std::to_string(c.y));
-    high_scores = oddTable();
+    table() = oddTable();
     open();
     play("A");
     click({c.x, c.y});
@@ -269,7 +263,7 @@ TEST_F(NameEntryTest, TheScoreGoesInAtItsRankAndOnlyItsNameChanges) {
   const HighScoreTable before = oddTable();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    high_scores = before;
+    table() = before;
     open(c.score);
     ASSERT_EQ(entry_->rank(), c.rank);
     EXPECT_EQ(name(), "   ") << "a blank name to begin with";
@@ -281,26 +275,24 @@ TEST_F(NameEntryTest, TheScoreGoesInAtItsRankAndOnlyItsNameChanges) {
       const char* name = c.from[i] < 0 ? "GZ!" : &before.names[3 * c.from[i]];
       std::memcpy(&expected.names[3 * i], name, 3);
     }
-    EXPECT_EQ(bytesOf(high_scores), bytesOf(expected));
+    EXPECT_EQ(bytesOf(table()), bytesOf(expected));
   }
 }
 
 TEST_F(NameEntryTest, AScoreThatBeatsNoEntryOpensNothing) {
   for (int score : {1000, 0, -5}) {
     SCOPED_TRACE(score);
-    high_scores = oddTable();
-    platform::installInt(frame_timer_callback, kFramePeriod);
+    table() = oddTable();
     headless::setMouse(cellOf('A').x, cellOf('A').y);
     headless::setMouseButtons(1);
-    NameEntry entry(score);
+    NameEntry entry(table(), score);
     EXPECT_EQ(entry.rank(), -1);
-    const int64_t start = headless::nowTicks();
-    entry.run();
-    EXPECT_EQ(headless::nowTicks(), start);
-    EXPECT_TRUE(headless::frames().empty());
+    const int sentinel = makecol(12, 34, 56);
+    clear_to_color(backBuffer(), sentinel);
+    EXPECT_TRUE(entry.runFrame(world(), table())) << "nothing to name";
+    EXPECT_EQ(getpixel(backBuffer(), 160, 120), sentinel) << "nothing drawn";
     EXPECT_TRUE(headless::streams().empty());
-    EXPECT_EQ(shop_background, nullptr);
-    EXPECT_EQ(bytesOf(high_scores), bytesOf(oddTable()));
+    EXPECT_EQ(bytesOf(table()), bytesOf(oddTable()));
     headless::setMouseButtons(0);
   }
 }
@@ -339,27 +331,44 @@ TEST_F(NameEntryTest, TheItemUnderThePointerIsLitInWhite) {
 
     Picture expected;
     BITMAP* b = expected.bitmap;
-    blit(shop_background, b, 0, 0, 0, 0, 320, 240);
-    bitmap_font->drawText(b, "Enter Your Name", 100, 32, Red);
-    bitmap_font->drawText(b, "---------------", 100, 40, Red);
-    bitmap_font->drawText(b, "AB", 148, 64, Blue);
-    bitmap_font->drawText(b, kRows[0], 84, 120, Yellow);
-    bitmap_font->drawText(b, kRows[1], 84, 128, Yellow);
-    bitmap_font->drawText(b, "Delete", 136, 144, Yellow);
-    bitmap_font->drawText(b, "END!", 144, 152, Yellow);
-    if (c.lit.text) bitmap_font->drawText(b, c.lit.text, c.lit.x, c.lit.y, White);
-    draw_sprite(b, cursor_sprite, c.pointer.x - 4, c.pointer.y - 4);
-    EXPECT_EQ(differences(pixelsOf(back_buffer), b), 0);
+    blit(world().pictures.shopBackground(), b, 0, 0, 0, 0, 320, 240);
+    world().font.drawText(b, "Enter Your Name", 100, 32, Red);
+    world().font.drawText(b, "---------------", 100, 40, Red);
+    world().font.drawText(b, "AB", 148, 64, Blue);
+    world().font.drawText(b, kRows[0], 84, 120, Yellow);
+    world().font.drawText(b, kRows[1], 84, 128, Yellow);
+    world().font.drawText(b, "Delete", 136, 144, Yellow);
+    world().font.drawText(b, "END!", 144, 152, Yellow);
+    if (c.lit.text) world().font.drawText(b, c.lit.text, c.lit.x, c.lit.y, White);
+    draw_sprite(b, world().pictures.cursor(), c.pointer.x - 4, c.pointer.y - 4);
+    EXPECT_EQ(differences(pixelsOf(backBuffer()), b), 0);
   }
   EXPECT_EQ(name(), "AB ") << "no press in all that";
 }
 
-// The whole screen on the frame clock, with the player's input scheduled.
+// The whole screen as the game runs it, a frame a pass of the main loop,
+// with the player's input scheduled.
 class NameEntryRunTest : public NameEntryTest {
  protected:
-  void SetUp() override {
-    NameEntryTest::SetUp();
-    platform::installInt(frame_timer_callback, kFramePeriod);
+  // A game over with `score`, against the odd table: the name entry is due.
+  void gameOverWith(int score) {
+    flow().startGame();
+    record().setEarnings(score);
+    flow().endGame();
+    ASSERT_TRUE(flow().nameEntryDue());
+  }
+  // The name entry of a game over with `score`, run to its end.
+  void runNameEntry(int score) {
+    gameOverWith(score);
+    runToItsEnd();
+  }
+  // The name entry that is due, run to its end.
+  void runToItsEnd() {
+    world().frameClock.start();
+    for (int frames = 0; flow().nameEntryDue(); ++frames) {
+      game().runPass();
+      ASSERT_LT(frames, 10000);
+    }
   }
   // Presses the left button at `seconds` over `p`, and lets it go `held`
   // seconds later (never, for a negative `held`).
@@ -381,40 +390,35 @@ TEST_F(NameEntryRunTest, RunsAt60HzWithItsTuneAndBackgroundUntilEnd) {
   bool loadedMeanwhile = false;
   MusicTrack::State trackMeanwhile = MusicTrack::State::Unloaded;
   headless::at(0.5, [&] {
-    loadedMeanwhile = shop_background != nullptr;
-    trackMeanwhile = music_set->highScore().state();
+    loadedMeanwhile = world().pictures.shopBackground() != nullptr;
+    trackMeanwhile = world().music.highScore().state();
   });
   clickAt(0.2, cellOf('O'));
   clickAt(0.4, cellOf('K'), 0.003);
   clickAt(2.0, kEnd);
-  NameEntry entry(10000);
-  entry.run();
+  runNameEntry(10000);
 
-  EXPECT_EQ(nameAt(entry.rank()), "OK ");
-  EXPECT_TRUE(entry.done());
-  const double end = headless::nowSeconds();
-  EXPECT_NEAR(end, 2.0, 2.0 / 60) << "ended by the click on END!";
-
+  EXPECT_EQ(nameAt(0), "OK ");
+  EXPECT_EQ(flow().mode(), GameFlow::Mode::Title);
   const auto& frames = headless::frames();
+  EXPECT_NEAR(frames.back().seconds(), 2.0, 1.0 / 60) << "ended by the click on END!";
+
   ASSERT_GT(frames.size(), 100u);
   EXPECT_EQ(frames[0].ticks, 0) << "the first frame at once";
-  for (size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_TRUE(frames[i].vsynced) << i;
-    EXPECT_TRUE(frames[i].acquired) << i;
-  }
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i].vsynced) << i;
   for (size_t i = 1; i < frames.size(); ++i)
     EXPECT_NEAR(frames[i].seconds() - frames[i - 1].seconds(), 1.0 / 60, 0.0001) << i;
 
   EXPECT_TRUE(loadedMeanwhile);
   EXPECT_EQ(trackMeanwhile, MusicTrack::State::Playing);
-  EXPECT_EQ(shop_background, nullptr) << "released at the end";
-  EXPECT_EQ(music_set->highScore().state(), MusicTrack::State::Unloaded);
+  EXPECT_EQ(world().pictures.shopBackground(), nullptr) << "released at the end";
+  EXPECT_EQ(world().music.highScore().state(), MusicTrack::State::Unloaded);
   ASSERT_EQ(headless::streams().size(), 1u);
   const auto& stream = headless::streams()[0];
   EXPECT_EQ(stream.startTicks, 0);
   EXPECT_EQ(stream.feeds, int(frames.size())) << "fed once a frame";
   EXPECT_EQ(stream.lateFeeds, 0);
-  EXPECT_EQ(stream.stopTicks, headless::nowTicks());
+  EXPECT_EQ(stream.stopTicks, frames.back().ticks) << "stopped with the screen's last frame";
   // The high-score tune from its first sample.
   const size_t second = size_t(tune().rate * tune().channels);
   ASSERT_GE(stream.pcm.size(), 2 * second);
@@ -427,21 +431,21 @@ TEST_F(NameEntryRunTest, RunsAt60HzWithItsTuneAndBackgroundUntilEnd) {
 
   // The last frame: the name as entered, the pointer on "END!".
   const PixelAt last = pixelsOf(frames.back());
-  EXPECT_TRUE(showsText(last, "OK", 148, 64, Blue));
-  EXPECT_TRUE(showsImage(last, cursor_sprite, kEnd.x - 4, kEnd.y - 4));
+  EXPECT_TRUE(showsText(world().font, last, "OK", 148, 64, Blue));
+  EXPECT_TRUE(showsImage(last, world().pictures.cursor(), kEnd.x - 4, kEnd.y - 4));
 }
 
-TEST_F(NameEntryRunTest, AQuitRequestEndsItAtOnceWithTheNameSoFar) {
+// A quit request (a signal, a lost display) ends the screen within the
+// frame, the score in the table under the name as far as it was entered.
+TEST_F(NameEntryRunTest, AQuitRequestEndsItWithTheNameSoFar) {
   clickAt(0.2, cellOf('G'));
   headless::at(0.5, [] { headless::sendQuitSignal(SIGTERM); });
-  NameEntry entry(6000);
-  entry.run();
+  gameOverWith(6000);
+  game().run();
   EXPECT_NEAR(headless::nowSeconds(), 0.5, 1e-6) << "no wait ran on after the request";
-  EXPECT_FALSE(entry.done());
-  ASSERT_EQ(entry.rank(), 2);
-  EXPECT_EQ(high_scores.scores[2], 6000);
+  EXPECT_EQ(table().scores[2], 6000);
   EXPECT_EQ(nameAt(2), "G  ");
-  EXPECT_EQ(shop_background, nullptr);
+  EXPECT_EQ(world().pictures.shopBackground(), nullptr);
   ASSERT_EQ(headless::streams().size(), 1u);
   EXPECT_EQ(headless::streams()[0].stopTicks, headless::nowTicks());
 }
@@ -450,14 +454,14 @@ TEST_F(NameEntryRunTest, AQuitRequestEndsItAtOnceWithTheNameSoFar) {
 // in the table under a blank name, and nothing is shown.
 TEST_F(NameEntryRunTest, AQuitRequestedBeforeShowsNothing) {
   headless::sendQuitSignal(SIGINT);
-  NameEntry entry(6000);
-  entry.run();
+  gameOverWith(6000);
+  game().run();
   EXPECT_EQ(headless::nowTicks(), 0);
   EXPECT_TRUE(headless::frames().empty());
-  EXPECT_EQ(high_scores.scores[2], 6000);
+  EXPECT_EQ(table().scores[2], 6000);
   EXPECT_EQ(nameAt(2), "   ");
-  EXPECT_EQ(shop_background, nullptr);
-  EXPECT_EQ(music_set->highScore().state(), MusicTrack::State::Unloaded);
+  EXPECT_EQ(world().pictures.shopBackground(), nullptr);
+  EXPECT_EQ(world().music.highScore().state(), MusicTrack::State::Unloaded);
 }
 
 // A button held down as the screen comes up is a press on its first frame,
@@ -476,8 +480,13 @@ TEST_F(NameEntryRunTest, TheFirstFrameTakesAHeldButtonButNoEarlierClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    high_scores = oddTable();
-    clickLatch = c.latched;
+    table() = oddTable();
+    gameOverWith(10000);
+    // The latch as the game left it: set by a press it took, or open.
+    headless::setMouseButtons(c.latched ? 1 : 0);
+    world().mouse.pollPointer();
+    world().mouse.takeClick();
+    ASSERT_EQ(world().mouse.clickLatched(), c.latched);
     headless::setMouse(cellOf('A').x, cellOf('A').y);
     headless::setMouseButtons(0);
     headless::setMouseButtons(1);
@@ -485,9 +494,8 @@ TEST_F(NameEntryRunTest, TheFirstFrameTakesAHeldButtonButNoEarlierClick) {
     const double start = headless::nowSeconds();
     headless::at(start + 0.3, [] { headless::setMouseButtons(0); });
     clickAt(start + 1.0, kEnd);
-    NameEntry entry(10000);
-    entry.run();
-    EXPECT_EQ(nameAt(entry.rank()), c.name);
+    runToItsEnd();
+    EXPECT_EQ(nameAt(0), c.name);
     headless::advance(200);  // the click on "END!" let go
   }
 }
@@ -496,18 +504,19 @@ TEST_F(NameEntryRunTest, TheFirstFrameTakesAHeldButtonButNoEarlierClick) {
 // takes it for the one it has seen, and starts a game only on a new press.
 TEST_F(NameEntryRunTest, TheButtonHeldFromEndStartsNoGameOnTheTitle) {
   clickAt(1.0, kEnd, -1);
-  NameEntry(10000).run();
-  EXPECT_TRUE(clickLatch);
-  TitleSequence title;
-  restartTitle();
+  runNameEntry(10000);
+  EXPECT_TRUE(world().mouse.clickLatched());
+  ASSERT_EQ(flow().mode(), GameFlow::Mode::Title);
   for (int i = 0; i < 30; ++i) {
-    clear_bitmap(back_buffer);
-    ASSERT_EQ(title.runFrame(back_buffer), TitleResult::Showing) << "frame " << i;
+    game().runPass();
+    ASSERT_FALSE(flow().inGame()) << "frame " << i;
   }
   headless::setMouseButtons(0);
-  EXPECT_EQ(title.runFrame(back_buffer), TitleResult::Showing);
+  game().runPass();
+  EXPECT_FALSE(flow().inGame());
   headless::setMouseButtons(1);
-  EXPECT_EQ(title.runFrame(back_buffer), TitleResult::StartGame);
+  game().runPass();
+  EXPECT_TRUE(flow().inGame());
 }
 
 }  // namespace

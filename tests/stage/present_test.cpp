@@ -1,16 +1,18 @@
 // The present step's doubling gives the picture the library's stretch gives,
 // and the present sends the screen only the rows that changed, which the
 // screen then shows beside the rows it kept.
-#include "stage/present.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "stage/canvas.h"
+#include "stage/present.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -92,17 +94,18 @@ TEST_F(PresentTest, DoublingOverThePictureShownFlagsTheRowsThatChanged) {
 // shows the whole frame each time.
 TEST_F(PresentTest, ThePresentSendsTheWholePictureFirstAndThenOnlyTheRowsThatChanged) {
   ASSERT_TRUE(platform::setFullscreenMode());
-  createBuffers();
+  auto canvas = std::make_unique<Canvas>();
   BITMAP* picture = randomPicture(3);
   int step = 0;
   // Presents the picture, with one pixel changed when x >= 0, or a black
   // frame when `black`; returns the rows sent.
   auto present = [&](bool black, int x = -1, int y = 0, int colour = 0) {
-    if (!black) blit(picture, back_buffer, 0, 0, 0, 0, 320, 240);
-    if (x >= 0) putpixel(back_buffer, x, y, colour);
+    BITMAP* back = canvas->backBuffer();
+    if (!black) blit(picture, back, 0, 0, 0, 0, 320, 240);
+    if (x >= 0) putpixel(back, x, y, colour);
     BITMAP* expected = create_bitmap(640, 480);
-    stretch_blit(back_buffer, expected, 0, 0, 320, 240, 0, 0, 640, 480);
-    presentImmediately();
+    stretch_blit(back, expected, 0, 0, 320, 240, 0, 0, 640, 480);
+    canvas->present();
     const headless::Frame& frame = headless::frames().back();
     int differences = 0;
     for (int py = 0; py < 480; ++py)
@@ -122,11 +125,10 @@ TEST_F(PresentTest, ThePresentSendsTheWholePictureFirstAndThenOnlyTheRowsThatCha
   EXPECT_EQ(present(false), 480);
   // New buffers are black, as this frame is, but the screen still shows the
   // picture.
-  releaseBuffers();
-  createBuffers();
+  canvas = std::make_unique<Canvas>();
   EXPECT_EQ(present(true), 480);
   EXPECT_EQ(present(true), 0);
-  releaseBuffers();
+  canvas.reset();
   destroy_bitmap(picture);
 }
 

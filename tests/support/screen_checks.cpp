@@ -10,11 +10,12 @@ PixelAt pixelsOf(const headless::Frame& frame) {
   return [&frame](int x, int y) { return frame.logicalPixel(x, y); };
 }
 
-bool showsText(const PixelAt& picture, const std::string& text, int x, int y, FontColour colour) {
+bool showsText(const BitmapFont& font, const PixelAt& picture, const std::string& text, int x,
+               int y, FontColour colour) {
   Picture expected;
   const int mask = bitmap_mask_color(expected.bitmap);
   clear_to_color(expected.bitmap, mask);
-  bitmap_font->drawText(expected.bitmap, text, x, y, colour);
+  font.drawText(expected.bitmap, text, x, y, colour);
   for (int py = y; py < y + BitmapFont::kGlyphSize; ++py)
     for (int px = x; px < x + BitmapFont::kGlyphSize * int(text.size()) && px < kScreenWidth;
          ++px) {

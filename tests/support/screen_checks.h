@@ -15,9 +15,10 @@ using PixelAt = std::function<int(int x, int y)>;
 PixelAt pixelsOf(BITMAP* picture);
 PixelAt pixelsOf(const headless::Frame& frame);
 
-// Whether every pixel the game's font inks for `text` at (x, y) in `colour`
-// shows in the picture.
-bool showsText(const PixelAt& picture, const std::string& text, int x, int y, FontColour colour);
+// Whether every pixel `font` inks for `text` at (x, y) in `colour` shows in
+// the picture.
+bool showsText(const BitmapFont& font, const PixelAt& picture, const std::string& text, int x,
+               int y, FontColour colour);
 
 // Whether every opaque pixel of `image` that falls on the screen shows in the
 // picture with the image's top-left corner at (x, y).

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 struct HighScoreTable {
   // Dollars, entry 0 the best; equal scores keep the older one above.
@@ -19,12 +21,9 @@ struct HighScoreTable {
   // these into the file as it is then, and the numbers keep a later save
   // from putting the same entry in twice.
   uint32_t added[5] = {};
+  // The number insertScore gave last; 0 before the first.
+  uint32_t lastAdded = 0;
 };
-
-// The table of the running game: all zero until start-up loads it.
-extern HighScoreTable high_scores;
-// Puts high_scores back to all zero.
-void resetHighScores();
 
 // Fills `table` from the file at `path`, with no entry counted as added.
 // Never fails:
@@ -50,15 +49,26 @@ void tellPlayer(const std::string& what);
 // as added: for a run that has no file to keep its scores in.
 void useBuiltInHighScores(HighScoreTable& table);
 
-// Saves `table` to `path` without losing what another game saved there since
-// this one loaded: the entries this run added go into the table the file
-// holds now, by the rule of insertScore (below an equal score already
-// there). A missing file gets `table` as it stands. The file is written as
-// its 35 bytes, the old one replaced only once the new one is complete, a
-// link followed to its target. A file that cannot be read, or is read-only,
-// is left alone. Any failure leaves the old file whole and is told in one
-// line on standard error. Safe to call from any thread; saves take turns.
-void saveHighScores(HighScoreTable table, const std::string& path);
+// The saves of one run's table. They take turns, and each remembers which
+// added entries the saves before it put in the file, so that a second save
+// (a lost display's, after the one at exit) puts none of them in twice.
+class HighScoreSaver {
+ public:
+  // Saves `table` to `path` without losing what another game saved there
+  // since this one loaded: the entries this run added go into the table the
+  // file holds now, by the rule of insertScore (below an equal score already
+  // there). A missing file gets `table` as it stands. The file is written as
+  // its 35 bytes, the old one replaced only once the new one is complete, a
+  // link followed to its target. A file that cannot be read, or is
+  // read-only, is left alone. Any failure leaves the old file whole and is
+  // told in one line on standard error. Safe to call from any thread.
+  void save(const HighScoreTable& table, const std::string& path);
+
+ private:
+  std::mutex turn_;
+  // The added entries put in the file already (under turn_).
+  std::vector<uint32_t> saved_;
+};
 
 // True when `score` is strictly greater than at least one entry's score.
 bool isHighScore(const HighScoreTable& table, int score);

@@ -1,33 +1,17 @@
-#include "screens/high_score_table.h"
+#include "scores/high_score_table.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
-#include "screens/score_file.h"
-
-HighScoreTable high_scores = {};
-
-void resetHighScores() { high_scores = HighScoreTable{}; }
+#include "scores/score_file.h"
 
 namespace {
 
 constexpr int kEntries = 5;
 constexpr int kNameLength = 3;
 static_assert(kEntries * (4 + kNameLength) == kScoreFileSize, "hi.dat holds the table and no more");
-
-// The numbers insertScore gives the entries it adds; 0 is never given.
-std::atomic<uint32_t> last_added{0};
-// Saves take turns within the game as well: a lost display saves from
-// whichever thread found it out, maybe while the main thread saves at exit.
-std::mutex save_turn;
-// The added entries that a save has put in the file already (under
-// save_turn): a second save must not put them in again.
-std::vector<uint32_t> saved_entries;
 
 void fill(HighScoreTable& table, int32_t score, const char (&names)[16]) {
   for (int32_t& entry : table.scores) entry = score;
@@ -95,7 +79,9 @@ void tellPlayer(const std::string& what) {
 }
 
 void useBuiltInHighScores(HighScoreTable& table) {
+  const uint32_t lastAdded = table.lastAdded;
   table = HighScoreTable{};
+  table.lastAdded = lastAdded;
   fill(table, 5000, "KESTRUNESTUDIO!");
 }
 
@@ -130,9 +116,11 @@ void loadHighScores(HighScoreTable& table, const std::string& path) {
 
 // The file is read again at the moment of saving: another game run from the
 // same folder may have saved scores of its own since this one started, and
-// writing this table over them would lose them.
-void saveHighScores(HighScoreTable table, const std::string& path) {
-  std::lock_guard<std::mutex> turn(save_turn);
+// writing this table over them would lose them. Saves take turns within the
+// game as well: a lost display saves from whichever thread found it out,
+// maybe while the main thread saves at exit.
+void HighScoreSaver::save(const HighScoreTable& table, const std::string& path) {
+  std::lock_guard<std::mutex> turn(turn_);
   std::vector<uint32_t> merged;
   const std::string problem =
       writeScoreFile(path, [&](const ScoreFileContent& now, unsigned char(&out)[kScoreFileSize]) {
@@ -142,8 +130,7 @@ void saveHighScores(HighScoreTable table, const std::string& path) {
           overlay(result, now.bytes, now.length);
           for (int i = 0; i < kEntries; ++i) {
             const uint32_t added = table.added[i];
-            if (added == 0 ||
-                std::find(saved_entries.begin(), saved_entries.end(), added) != saved_entries.end())
+            if (added == 0 || std::find(saved_.begin(), saved_.end(), added) != saved_.end())
               continue;
             insertEntry(result, table.scores[i], &table.names[kNameLength * i], added);
           }
@@ -154,7 +141,7 @@ void saveHighScores(HighScoreTable table, const std::string& path) {
         encode(result, out);
       });
   if (problem.empty())
-    saved_entries.insert(saved_entries.end(), merged.begin(), merged.end());
+    saved_.insert(saved_.end(), merged.begin(), merged.end());
   else
     tellPlayer("high scores not saved to " + path + ": " + problem);
 }
@@ -166,5 +153,7 @@ bool isHighScore(const HighScoreTable& table, int score) {
 }
 
 int insertScore(HighScoreTable& table, int score) {
-  return insertEntry(table, score, "   ", ++last_added);
+  // Numbered only when it goes in, so that a number is never given twice.
+  if (!isHighScore(table, score)) return -1;
+  return insertEntry(table, score, "   ", ++table.lastAdded);
 }

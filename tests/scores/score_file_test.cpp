@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/high_score_table.h"
+#include "scores/high_score_table.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -196,7 +196,7 @@ struct Game {
       struct rlimit limit = {rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
     }
-    saveHighScores(table, "hi.dat");
+    HighScoreSaver().save(table, "hi.dat");
     _exit(0);
   }
 };

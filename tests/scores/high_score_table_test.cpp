@@ -1,7 +1,7 @@
 // The high-score table: reading and writing hi.dat byte for byte, the two
 // built-in tables, the insertion rule, and a save that fails leaving the old
 // file whole.
-#include "screens/high_score_table.h"
+#include "scores/high_score_table.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -107,7 +107,7 @@ TEST_F(HighScoreTableTest, WithoutAFileTheFirstBuiltInTableIsUsedAndSavedBack) {
   loadHighScores(t, path());
   expectTable(t, {5000, 5000, 5000, 5000, 5000}, "KESTRUNESTUDIO!");
 
-  saveHighScores(t, path());
+  HighScoreSaver().save(t, path());
   std::string expected;
   for (const char* name : {"KES", "TRU", "NES", "TUD", "IO!"}) expected += le32(5000) + name;
   EXPECT_EQ(readFile(path()), expected);
@@ -175,7 +175,7 @@ TEST_F(HighScoreTableTest, LoadThenSaveReproducesTheFileByteForByte) {
   writeFile(path("in.dat"), kFile);
   HighScoreTable t = {};
   loadHighScores(t, path("in.dat"));
-  saveHighScores(t, path("out.dat"));
+  HighScoreSaver().save(t, path("out.dat"));
   EXPECT_EQ(readFile(path("out.dat")), kFile.substr(0, 35));
 
   // Saving over a file that is not the one the table came from: this run
@@ -183,7 +183,7 @@ TEST_F(HighScoreTableTest, LoadThenSaveReproducesTheFileByteForByte) {
   // a table, with its access rights.
   writeFile(path("old.dat"), std::string(50, 'x'));
   chmod(path("old.dat").c_str(), 0640);
-  saveHighScores(t, path("old.dat"));
+  HighScoreSaver().save(t, path("old.dat"));
   EXPECT_EQ(readFile(path("old.dat")), std::string(35, 'x'));
   struct stat st;
   ASSERT_EQ(stat(path("old.dat").c_str(), &st), 0);
@@ -304,7 +304,7 @@ TEST_F(HighScoreTableTest, ASaveMergesThisRunsEntriesIntoTheFileAsItIsNow) {
       writeFile(path(), *c.atSave);
     else
       fs::remove(path());
-    saveHighScores(t, path());
+    HighScoreSaver().save(t, path());
     EXPECT_EQ(readFile(path()), c.saved);
     EXPECT_EQ(listDir(dir_), std::set<std::string>{"hi.dat"});
   }
@@ -318,9 +318,10 @@ TEST_F(HighScoreTableTest, ASecondSaveAddsNothingTwice) {
   loadHighScores(t, path());
   std::memcpy(&t.names[3 * insertScore(t, 7500)], "US ", 3);
   const std::string once = tableBytes({9000, 8000, 7500, 7000, 6000}, "AAABBBUS CCCDDD");
-  saveHighScores(t, path());
+  HighScoreSaver saver;
+  saver.save(t, path());
   ASSERT_EQ(readFile(path()), once);
-  saveHighScores(t, path());
+  saver.save(t, path());
   EXPECT_EQ(readFile(path()), once);
 }
 
@@ -328,14 +329,14 @@ TEST_F(HighScoreTableTest, FailedSaveLeavesNoFileBehind) {
   const HighScoreTable t = makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno");
 
   // The folder of the target does not exist: nothing can be written.
-  expectOneLine(toldDuring([&] { saveHighScores(t, path("nowhere/hi.dat")); }),
+  expectOneLine(toldDuring([&] { HighScoreSaver().save(t, path("nowhere/hi.dat")); }),
                 {"not saved to " + path("nowhere/hi.dat"), "No such file or directory"});
   EXPECT_FALSE(fs::exists(path("nowhere")));
 
   // The target is a folder with something in it: the new file cannot take
   // its place, and the folder and its content stay.
   writeFile(path("hi.dat/keep"), "kept");
-  expectOneLine(toldDuring([&] { saveHighScores(t, path("hi.dat")); }),
+  expectOneLine(toldDuring([&] { HighScoreSaver().save(t, path("hi.dat")); }),
                 {"not saved to " + path("hi.dat"), "Is a directory"});
   EXPECT_TRUE(fs::is_directory(path("hi.dat")));
   EXPECT_EQ(readFile(path("hi.dat/keep")), "kept");
@@ -355,7 +356,7 @@ TEST_F(HighScoreTableTest, WriteCutShortLeavesTheOldFileWhole) {
   auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string told = toldDuring([&] {
-    saveHighScores(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
+    HighScoreSaver().save(makeTable({1, 2, 3, 4, 5}, "abcdefghijklmno"), path());
   });
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);

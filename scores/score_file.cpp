@@ -1,4 +1,4 @@
-#include "screens/score_file.h"
+#include "scores/score_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,0 +1,70 @@
+#include "app/game.h"
+
+#include "platform/platform.h"
+#include "platform/screen_size.h"
+
+Game::Game() : flow_(world_, table_) {}
+
+Game::~Game() { platform::onLostDisplay(nullptr, nullptr); }
+
+void Game::showStartUpGrid() {
+  BITMAP* grid = world_.canvas.backBuffer();
+  for (int x = 0; x < kScreenWidth; x += 16) vline(grid, x, 0, kScreenHeight - 1, -1);
+  for (int y = 0; y < kScreenHeight; y += 16) hline(grid, 0, y, kScreenWidth - 1, -1);
+  world_.canvas.showAcquired();
+  platform::rest(1500);
+}
+
+void Game::loadHighScores(const std::string& scoreFile, const std::string& problem) {
+  scoreFile_ = scoreFile;
+  if (scoreFile_.empty()) {
+    useBuiltInHighScores(table_);
+    tellPlayer(problem + "; the high scores will not be saved");
+  } else {
+    ::loadHighScores(table_, scoreFile_);
+  }
+  // Only from here is the table in memory the player's: before, a lost
+  // display would write the default table over the file.
+  platform::onLostDisplay(saveBeforeTheEnd, this);
+}
+
+void Game::saveHighScores() {
+  if (!scoreFile_.empty()) saver_.save(table_, scoreFile_);
+}
+
+void Game::saveBeforeTheEnd(void* game) { static_cast<Game*>(game)->saveHighScores(); }
+
+void Game::run() {
+  try {
+    world_.frameClock.start();
+    while (!flow_.finished()) {
+      if (platform::quitRequested()) {
+        flow_.finishForQuit();
+        break;
+      }
+      runPass();
+    }
+  } catch (const std::string&) {
+    // A file that fails in play must not take the scores with it.
+    saveHighScores();
+    platform::onLostDisplay(nullptr, nullptr);
+    throw;
+  }
+  world_.frameClock.stop();
+  saveHighScores();
+  // The game goes from here: a display lost from now on has nothing left
+  // to save.
+  platform::onLostDisplay(nullptr, nullptr);
+}
+
+void Game::runPass() {
+  platform::pollKeyboard();
+  flow_.handleKeys();
+  flow_.runFrame();
+  // A tick that came while the frame was worked out is not waited for: the
+  // next frame waits for one after its present began, so a slow frame is
+  // never caught up.
+  world_.frameClock.forgetTick();
+  world_.canvas.present();
+  world_.frameClock.waitForTick();
+}

@@ -1,0 +1,64 @@
+// One run of the game: everything it uses, owned here for the whole run
+// (the world, the high-score table and the game flow with the record, the
+// rounds and the screens), and the main loop that runs it a frame at a
+// time.
+#pragma once
+
+#include <string>
+
+#include "app/game_flow.h"
+#include "scores/high_score_table.h"
+#include "stage/world.h"
+
+class Game {
+ public:
+  // Builds the world from the data files in the working folder and the
+  // title of a fresh game, with an empty table. The random generator must
+  // be seeded: the belt's toys are its first draws. A picture that does
+  // not decode throws its "Error loading file: ..." message.
+  Game();
+  // Stops looking out for a lost display: the table goes with the game.
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // A white grid of 16-pixel cells, shown for a second and a half while
+  // nothing else happens: the one wait outside the main loop. It stays in
+  // the back buffer, under the title's first frame.
+  void showStartUpGrid();
+
+  // Reads the table from `scoreFile`; with no file to keep the scores in
+  // (empty), plays the built-in table and says why (`problem`) in one line
+  // on standard error. From then on the table is the player's, and every
+  // way out saves it: the end of the loop, a failure in play, a lost
+  // display.
+  void loadHighScores(const std::string& scoreFile, const std::string& problem);
+
+  // The main loop: one pass a frame, paced by the 60 Hz frame clock, until
+  // the player quits from the title or a quit is asked for from outside (a
+  // signal), which is answered within the frame. Then the table is saved.
+  // A failure thrown in play (a picture changed since start-up) saves the
+  // table before it goes on.
+  void run();
+
+  // One pass of the main loop: the keys, one frame of the current mode, the
+  // present, and the wait for the next frame tick (cut short by a quit).
+  void runPass();
+
+  World& world() { return world_; }
+  GameFlow& flow() { return flow_; }
+  HighScoreTable& table() { return table_; }
+
+ private:
+  void saveHighScores();
+  // What a lost display must not take with it. It runs on whichever thread
+  // found the display gone and touches nothing but the table and its file.
+  static void saveBeforeTheEnd(void* game);
+
+  World world_;
+  HighScoreTable table_{};
+  GameFlow flow_;
+  HighScoreSaver saver_;
+  // Where this run keeps the table; empty when it cannot keep it.
+  std::string scoreFile_;
+};
