@@ -187,8 +187,7 @@ TEST_F(DayRoundTest, EachFrameReportsHowTheDayStands) {
   DayRound& round = flow().day();
   headless::setMouse(130, 200);
   EXPECT_EQ(round.runFrame(world(), record()), DayResult::Opening);
-  while (!round.runOpeningFrame(world(), record())) {
-  }
+  while (!round.runOpeningFrame(world(), record())) headless::advance(17);
   EXPECT_EQ(round.runFrame(world(), record()), DayResult::Playing);
 
   // Once the clock has run out, a frame reports it and does nothing else.
