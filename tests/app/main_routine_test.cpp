@@ -450,7 +450,19 @@ TEST_F(MainRoutineTest, ABrokenDayBackgroundEndsStartUpBeforeTheGrid) {
 }
 
 // What the player had on the screen when the quit came.
-enum class Scene { Grid, Title, Day, Tally, Pause, GameOver, NameEntry };
+enum class Scene {
+  Grid,
+  Title,
+  Opening,
+  Day,
+  Tally,
+  Pause,
+  BonusCard,
+  BonusRound,
+  BonusTally,
+  GameOver,
+  NameEntry
+};
 
 struct QuitCase {
   const char* name;
@@ -527,7 +539,9 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   headless::reset();
   headless::setTimeLimit(600);
 
+  using Mode = GameFlow::Mode;
   double quitAt = 0;
+  Mode mode = Mode::Title;  // the mode the quit comes in
   switch (c.scene) {
     case Scene::Grid:
       quitAt = 0.5;
@@ -535,9 +549,38 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
     case Scene::Title:
       quitAt = 3.0;
       break;
+    case Scene::Opening:
+      headless::at(2.0, [] { game->flow().startGame(); });
+      quitAt = 2.5;  // "Ready!" stays up for a second and a half
+      mode = Mode::Opening;
+      break;
     case Scene::Day:
       startDayAt(2.0, 1);
       quitAt = 4.0;
+      mode = Mode::Day;
+      break;
+    case Scene::BonusCard:
+      headless::at(2.0, [] {
+        startDay(3);
+        game->flow().record().setDayIntroPending(true);
+      });
+      quitAt = 2.5;
+      mode = Mode::BonusCard;
+      break;
+    case Scene::BonusRound:
+      startDayAt(2.0, 3);
+      quitAt = 3.0;
+      mode = Mode::BonusRound;
+      break;
+    case Scene::BonusTally:
+      headless::at(2.0, [] {
+        startDay(3);
+        // Every toy gone: the next frame closes the round.
+        game->flow().bonus().setReleased(BonusRound::kToys);
+        game->flow().bonus().setCaught(BonusRound::kToys);
+      });
+      quitAt = 4.0;  // in the count of the toys caught
+      mode = Mode::BonusTally;
       break;
     case Scene::Tally:
       startDayAt(2.0, 1);
@@ -546,25 +589,34 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
         game->world().dayClock.setTimeUp(true);
       });
       quitAt = 4.5;  // in the count of the sales
+      mode = Mode::DayTally;
       break;
     case Scene::Pause:
       startDayAt(2.0, 2);
       press(KEY_P, 3.0);
       quitAt = 5.0;
+      mode = Mode::Paused;
       break;
     case Scene::GameOver:
       gameOverAt(2.0);
       quitAt = 4.0;  // "Game  Over" stays up for seven seconds
+      mode = Mode::GameOver;
       break;
     case Scene::NameEntry:
       gameOverAt(2.0);
       clickAt(10.0, 135, 131);  // Z
       quitAt = 11.0;
+      mode = Mode::NameEntry;
       break;
   }
   int signal = c.signal;
-  headless::at(quitAt, [signal] { headless::sendQuitSignal(signal); });
+  Mode modeAtQuit = Mode::Title;
+  headless::at(quitAt, [signal, &modeAtQuit] {
+    modeAtQuit = game->flow().mode();
+    headless::sendQuitSignal(signal);
+  });
   EXPECT_EQ(run(dir), 128 + c.signal);
+  EXPECT_EQ(modeAtQuit, mode) << "the quit came in the mode meant";
 
   // The clock counts in ticks of the library's timer, a little under 1 us.
   EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
@@ -590,9 +642,13 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
 INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                          ::testing::Values(QuitCase{"Grid", Scene::Grid, SIGTERM},
                                            QuitCase{"Title", Scene::Title, SIGINT},
+                                           QuitCase{"Opening", Scene::Opening, SIGHUP},
                                            QuitCase{"Day", Scene::Day, SIGTERM},
                                            QuitCase{"Tally", Scene::Tally, SIGHUP},
                                            QuitCase{"Pause", Scene::Pause, SIGTERM},
+                                           QuitCase{"BonusCard", Scene::BonusCard, SIGINT},
+                                           QuitCase{"BonusRound", Scene::BonusRound, SIGTERM},
+                                           QuitCase{"BonusTally", Scene::BonusTally, SIGHUP},
                                            QuitCase{"GameOver", Scene::GameOver, SIGINT},
                                            QuitCase{"NameEntry", Scene::NameEntry, SIGTERM}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
