@@ -51,16 +51,25 @@ class Catcher {
     double wrong;
   };
 
+  // Where Brisel stands on the field with her net, and her frame.
   void findBrisel();
+  // The toys in the air in the last shot.
   std::vector<Falling> fallingToys() const;
+  // Adds the toys found in a patch that differs from the field (its box).
   void identify(int left, int right, int top, int bottom, std::vector<Falling>& toys,
                 Hidden& hidden) const;
+  // Adds a toy of `kind` at (x, y) to the candidates when it shows there.
   void consider(int kind, int x, int y, const Hidden& hidden,
                 std::vector<Candidate>& candidates) const;
+  // Takes the candidates that are toys, best first; returns how many.
   int take(std::vector<Candidate>& candidates, std::vector<Falling>& toys, Hidden& hidden) const;
+  // Whether her net, with Brisel at briselX, is over a toy at toyX.
   bool inTheNet(int briselX, int toyX) const;
+  // Follows the toys from shot to shot and counts those gone.
   void follow(const std::vector<Falling>& toys, double t, bool roundOver = false);
+  // Whether a toy last seen as `toy` and gone by time t went into the net.
   bool caughtBetween(const Tracked& toy, double t) const;
+  // Moves the pointer so that she stands under the toy to catch next.
   void aim(const std::vector<Falling>& toys);
 
   Display* display_;

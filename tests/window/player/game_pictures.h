@@ -16,11 +16,14 @@ namespace player {
 struct Sign {
   Picture picture;
   int x, y;
+  // Whether the shot shows the text at its place.
   bool on(const Shot& shot) const { return shows(shot, picture, x, y); }
 };
 
 // Every picture the player looks for, loaded once from the data files.
 struct Pictures {
+  // Loads them, the texts drawn with `font`; throws the loader's message
+  // for a data file that cannot be read.
   explicit Pictures(const BitmapFont& font);
 
   // Whether the field's picture shows around the middle of the screen,

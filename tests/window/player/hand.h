@@ -18,7 +18,7 @@ class Hand {
   // pixels, 2 ms apart, at most `maxSteps` of them.
   void moveTo(int x, int y, int maxSteps = 1000);
 
-  // The left button down, and up again.
+  // The left button down, and up again; whether it is down.
   void press();
   void release();
   bool down() const { return down_; }

@@ -37,18 +37,31 @@ class ShopPlayer {
     double lastSeen = 0;
   };
 
+  // Prints how the shop went, for the log and the window test.
   void report(bool reachedBonus) const;
+  // The prompt the last shot shows, if any.
   Prompt prompt() const;
+  // One look at the last shot and what the hand does about it.
   void step();
+  // The heads-up display: earnings, misses and spare lives.
   void readRecord();
+  // How long a customer waits on the day seen last.
   double patienceSeconds() const;
+  // The customers at the counter, and when each will run out of patience.
   void readLanes(double t);
+  // Where Brisel stands in the shop, and her frame.
   void findBrisel();
+  // The lane to serve next for a toy of `toyKind` (-1: any toy), or -1.
   int mostUrgent(int toyKind) const;
+  // Walks Brisel to a wanted toy on the belt and picks it.
   void pickToy();
+  // Picks the customer to throw the toy in hand to.
   void pickCustomer();
+  // Whether she shows a throwing frame where she stood.
   bool briselThrows() const;
+  // Flicks the mouse for a throw, or waits for one under way.
   void swingOrWait();
+  // Counts a throw that has landed as sold or unwanted.
   void landed();
 
   // Takes shots until `seen` holds, for at most `seconds`.
