@@ -30,14 +30,11 @@ hz=$(getconf CLK_TCK)
 # A frame of the game at 60 Hz, in microseconds.
 frame_us=16667
 
-work=$(mktemp -d /tmp/gizzwick-bench-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tests/support/x_session.sh
+begin_session bench
+# A screenshot every half second while waiting: the measures must not pay
+# for many.
+shot_every=0.5
 
 missing=0
 # Says that a figure could not be measured; the run goes on and fails at
@@ -88,53 +85,18 @@ fi
 
 # ---- Virtual X servers and the sound --------------------------------------------
 
-# Starts a 640x480 virtual X server on a free display and sets the variable
-# named $2 to that display. Not in a command substitution: that would wait
-# for the server to end.
-start_x() {
-  local name=$1
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/$name.display" \
-    2>"$work/$name.xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/$name.display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/$name.display" ] || {
-    echo "Xvfb did not start: $(cat "$work/$name.xvfb.log")" >&2
-    exit 1
-  }
-  printf -v "$2" ':%s' "$(cat "$work/$name.display")"
-}
-
-# A home folder whose sound device is a WAV file, with the library's ALSA
-# fragments kept short, as the window tests have it: with its default the
-# file sink takes sound at about twice real time, which no sound card does.
-make_home() {
-  local home=$work/$1-home
-  mkdir -p "$home"
-  sed "s|@WAV@|$work/$1.wav|" "$root/tests/window/asoundrc.in" >"$home/.asoundrc"
-  printf '[sound]\nalsa_fragsize = 441\n' >"$home/.allegrorc"
-  echo "$home"
-}
-
-# A run folder as ./play lays it out: the executable with the six data
-# folders beside it, where it plays and keeps its hi.dat.
-make_run_dir() {
-  local dir=$work/$1
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  cp "$game" "$dir/gizzwick"
-  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
-  echo "$dir"
-}
-
-start_x game game_display
-start_x floor floor_display
-start_x hand hand_display
-game_home=$(make_home game)
-floor_home=$(make_home floor)
-hand_home=$(make_home hand)
+# Three servers: the game's, the floor's, and the by-hand floor's; each
+# with its own home folder whose sound device is a WAV file.
+start_x_server game
+game_display=$x_display
+start_x_server floor
+floor_display=$x_display
+start_x_server hand
+hand_display=$x_display
+game_home=$(make_sound_home game)
+floor_home=$(make_sound_home floor)
+hand_home=$(make_sound_home hand)
+for home in "$game_home" "$floor_home" "$hand_home"; do short_sound_fragments "$home"; done
 
 # ---- Start-up ----------------------------------------------------------------------
 
@@ -170,24 +132,19 @@ fi
 (cd "$work" && DISPLAY=$floor_display HOME=$floor_home exec "$bench/floor" 1200 library) \
   >"$work/floor.log" 2>&1 &
 floor_pid=$!
-pids+=($floor_pid)
 # Beside it, the stricter floor that doubles as the game does.
 (cd "$work" && DISPLAY=$hand_display HOME=$hand_home exec "$bench/floor" 1200 by-hand) \
   >"$work/hand.log" 2>&1 &
 hand_pid=$!
-pids+=($hand_pid)
 floor_started=$(date +%s.%N)
 
 export DISPLAY=$game_display HOME=$game_home
 # A table whose every score is below zero: whatever the game earns makes an
 # entry, so the name entry comes when it ends.
-: >"$work/low.dat"
-for name in ONE TWO SIX TEN MAX; do printf '\xff\xff\xff\xff%s' $name >>"$work/low.dat"; done
+write_low_table "$work/low.dat"
 run=$(make_run_dir session)
 cp "$work/low.dat" "$run/hi.dat"
-(cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
-game_pid=$!
-pids+=($game_pid)
+launch_game "$run" ./gizzwick
 game_started=$(date +%s.%N)
 
 # The resident memory every five seconds while the game runs.
@@ -199,40 +156,9 @@ game_started=$(date +%s.%N)
   done
 ) &
 rss_pid=$!
-pids+=($rss_pid)
 
-# Screenshots as raw RGB, read with the game's own font and pictures.
-shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
-shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
-shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
-title_shown() {
-  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
-}
-prompt() { shows_text "$1" "$2" 104 white; }
-in_play() {
-  prompt "Pick a Toy" 120 || prompt "Pick a Customer" 100 || prompt "Throw with the mouse!!" 72
-}
-paused() { shows_text "Pause!" 136 112 yellow; }
-bonus_card() { shows_text "Bonus Round!" 112 112 yellow; }
+# The name entry, by its heading.
 naming() { shows_text "Enter Your Name" 100 32 red; }
-
-# Runs until the predicate holds, taking a screenshot every half second, for
-# at most $1 seconds.
-wait_for_screen() {
-  local end=$((SECONDS + $1))
-  shift
-  while [ $SECONDS -le $end ]; do
-    shot && "$@" && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-press_key() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 screens=()
@@ -280,13 +206,10 @@ fi
 # Day 1, played by the window player, which goes on through day 2 to the
 # bonus round's card; measured from ten seconds into the day, when the
 # shop has filled.
-xdotool mousemove 320 240 mousedown 1
-sleep 0.1
-xdotool mouseup 1
+click_at 320 240
 if wait_for_screen 10 in_play; then
-  (cd "$data_dir" && exec "$player" play-until-bonus 300) >"$work/shop.log" 2>&1 &
+  play play-until-bonus 300 >"$work/shop.log" 2>&1 &
   shop_pid=$!
-  pids+=($shop_pid)
   sleep 10
   measure day 20
   wait $shop_pid
@@ -299,9 +222,8 @@ fi
 # The bonus round: the card shows for a second and a half, then the toys
 # come, fifty of them over some eighteen seconds; the player catches them.
 if [ $shop_code = 0 ]; then
-  (cd "$data_dir" && exec "$player" catch 60) >"$work/catch.log" 2>&1 &
+  play catch 60 >"$work/catch.log" 2>&1 &
   catch_pid=$!
-  pids+=($catch_pid)
   sleep 2.5
   measure bonus 14
   wait $catch_pid
@@ -343,9 +265,7 @@ settled=$(echo "$(date +%s.%N) - $game_started" | bc)
 end=$(echo "$game_started + 600" | bc)
 games=0
 while [ "$(echo "$(date +%s.%N) + 30 < $end" | bc)" = 1 ]; do
-  xdotool mousemove 320 240 mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  click_at 320 240
   sleep 15
   press_key Escape
   sleep 10
@@ -354,16 +274,11 @@ done
 while [ "$(echo "$(date +%s.%N) < $end" | bc)" = 1 ]; do sleep 1; done
 wait_for_screen 30 title_shown || not_measured "the title was not back after ten minutes"
 press_key Escape
-for _ in $(seq 100); do
-  kill -0 $game_pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $game_pid 2>/dev/null; then
+wait_exit "$game_pid" 10
+if [ "$exit_code" = timeout ]; then
   not_measured "Escape on the title did not quit the game"
 else
-  wait $game_pid
-  code=$?
-  [ $code = 0 ] || not_measured "the game ended with $code: $(tail -3 "$work/game.log")"
+  [ "$exit_code" = 0 ] || not_measured "the game ended with $exit_code: $(game_said | tail -3)"
 fi
 game_ended=$(date +%s.%N)
 floor_ticks=$(ticks $floor_pid)

@@ -10,95 +10,8 @@ case_name=$1
 game=$2
 data_dir=$3
 screen_check=$4
-here=$(cd "$(dirname "$0")" && pwd)
-
-work=$(mktemp -d /tmp/gizzwick-exit-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/game.err" ] && echo "the game said on stderr: $(cat "$work/game.err")"
-  exit 1
-}
-
-# A run folder with the executable and the six data folders, as ./play lays
-# it out: the game plays in the folder of its executable when the data is
-# there, so each case runs its own copy.
-make_run_dir() {
-  local dir=$work/run
-  mkdir -p "$dir"
-  cp "$game" "$dir/gizzwick"
-  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
-  echo "$dir"
-}
-
-# Starts the game in a fresh run folder; sets run and game_pid, and keeps
-# its standard output and error apart in game.out and game.err.
-start_game() {
-  run=$(make_run_dir)
-  (cd "$run" && exec ./gizzwick) >"$work/game.out" 2>"$work/game.err" &
-  game_pid=$!
-  pids+=($game_pid)
-}
-
-# Starts a 640x480 virtual X server on a free display, exports DISPLAY and
-# sets x_pid.
-start_x() {
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-  x_pid=$!
-  pids+=($x_pid)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(cat "$work/display")
-}
-
-# The sound device is a WAV file in the work folder.
-route_sound_to_file() {
-  mkdir -p "$work/home"
-  sed "s|@WAV@|$work/sound.wav|" "$here/asoundrc.in" >"$work/home/.asoundrc"
-  export HOME=$work/home
-}
-
-# Takes a screenshot as raw 8-bit RGB for the checks below.
-shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
-
-# Whether the last screenshot shows a text (TEXT X Y COLOUR) or a picture
-# (FILE X Y) where the game draws them, in logical pixels.
-shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
-shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
-
-title_shown() {
-  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
-}
-day_opening() { shows_text "Ready!" 136 112 yellow && shows_text "Day    1" 128 120 red; }
-pause_shown() { shows_text "Pause!" 136 112 yellow; }
-
-# Runs until the predicate holds, taking screenshots, for at most $1 seconds.
-wait_for_screen() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  while [ $SECONDS -le $end ]; do
-    shot && "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-press_key() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
+source "$(dirname "$0")/../support/x_session.sh"
+begin_session exit
 
 # The game on its title, its start-up over.
 start_on_title() {
@@ -112,9 +25,7 @@ start_on_title() {
 # starts it.
 start_in_a_day() {
   start_on_title
-  xdotool mousemove 320 400 mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  click_at 320 400
   wait_for_screen 5 day_opening || fail "a click did not open day 1"
   sleep 2
 }
@@ -123,21 +34,9 @@ start_in_a_day() {
 # to end. Sets exit_ms to the time from the signal to the end, and code to
 # the game's exit code, or 'timeout'.
 stop_and_time() {
-  local target=$1 signal=$2 seconds=$3
-  local start now
-  start=$(date +%s%N)
-  kill -s "$signal" "$target"
-  code=timeout
-  while now=$(date +%s%N) && [ $(((now - start) / 1000000)) -le $((seconds * 1000)) ]; do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      exit_ms=$(((now - start) / 1000000))
-      wait "$game_pid"
-      code=$?
-      return
-    fi
-    sleep 0.01
-  done
-  exit_ms=none
+  kill -s "$2" "$1"
+  wait_exit "$game_pid" "$3"
+  code=$exit_code
 }
 
 # hi.dat holds the whole table, five entries of a 4-byte score and a 3-letter
@@ -200,7 +99,7 @@ quit_on_signal() {
 start_paused() {
   start_in_a_day
   press_key p
-  wait_for_screen 5 pause_shown || fail "P did not pause the day"
+  wait_for_screen 5 paused || fail "P did not pause the day"
 }
 
 case_sigterm_on_title() { quit_on_signal on_title TERM; }

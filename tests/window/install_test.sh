@@ -12,20 +12,8 @@ game=$3
 data_dir=$4
 screen_check=$5
 
-work=$(mktemp -d /tmp/gizzwick-install-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/game.log" ] && echo "the game said: $(cat "$work/game.log")"
-  exit 1
-}
+source "$(dirname "$0")/../support/x_session.sh"
+begin_session install
 
 # Installs the build into a fresh prefix; sets prefix.
 install_into_prefix() {
@@ -39,56 +27,19 @@ install_into_prefix() {
 # nothing there.
 fingerprint() { (cd "$1" && find . -print0 | sort -z | xargs -0 md5sum 2>/dev/null; find . | sort); }
 
-# A 640x480 virtual X server on a free display, exported as DISPLAY.
-start_x() {
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(cat "$work/display")
-}
-
-shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
-title_shown() {
-  (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "Orvantis Presents" 74 32 red &&
-    "$screen_check" "$work/shot.rgb" image sprites/etc/gizzwicklogo.bmp 85 44) >/dev/null
-}
-
 # Starts the executable from an empty working folder of its own, with the
 # environment given as env's words (any -u NAME before the NAME=VALUE ones),
-# shows the title, quits
-# with Escape and sets exit_code. The working folder must stay empty.
+# shows the title and quits with Escape. The working folder must stay empty.
 play_to_the_title_and_quit() {
   local exe=$1
   shift
   local elsewhere=$work/elsewhere
   mkdir -p "$elsewhere"
-  (cd "$elsewhere" && exec env "$@" "$exe") >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
-  local end=$((SECONDS + 20)) seen=0
-  while [ $SECONDS -le $end ]; do
-    kill -0 "$game_pid" 2>/dev/null || break
-    shot && title_shown && seen=1 && break
-    sleep 0.1
-  done
-  [ $seen = 1 ] || fail "the title never appeared"
-  xdotool keydown Escape
-  sleep 0.15
-  xdotool keyup Escape
-  exit_code=timeout
-  for _ in $(seq 100); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      exit_code=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+  launch_game "$elsewhere" env "$@" "$exe"
+  # A game that cannot start is not waited for.
+  title_or_gone() { ! kill -0 "$game_pid" 2>/dev/null || title_shown; }
+  wait_for_screen 20 title_or_gone && title_shown || fail "the title never appeared"
+  quit_with_escape
   [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$elsewhere")"
 }
 
@@ -132,11 +83,11 @@ case_installed_no_score_folder() {
   play_to_the_title_and_quit "$prefix/bin/gizzwick" -u XDG_DATA_HOME HOME="$work/not-a-folder"
   local expected="Gizzwick: cannot make $work/not-a-folder/.local/share/gizzwick (Not a directory);"
   expected+=" the high scores will not be saved"
-  [ "$(cat "$work/game.log")" = "$expected" ] || fail "expected one line: $expected"
+  [ "$(game_said)" = "$expected" ] || fail "expected one line: $expected"
   play_to_the_title_and_quit "$prefix/bin/gizzwick" -u XDG_DATA_HOME -u HOME
   expected="Gizzwick: no folder for the high scores (HOME is not set);"
   expected+=" the high scores will not be saved"
-  [ "$(cat "$work/game.log")" = "$expected" ] || fail "expected one line: $expected"
+  [ "$(game_said)" = "$expected" ] || fail "expected one line: $expected"
   echo "PASS"
 }
 
@@ -160,10 +111,8 @@ case_no_data() {
 # alone) started from elsewhere plays from its own folder and keeps hi.dat
 # there.
 case_run_folder_from_elsewhere() {
-  local run=$work/run
-  mkdir -p "$run"
-  cp "$game" "$run/gizzwick"
-  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$run/"; done
+  local run
+  run=$(make_run_dir)
   start_x
   mkdir -p "$work/home"
   play_to_the_title_and_quit "$run/gizzwick" HOME="$work/home" XDG_DATA_HOME="$work/home/xdg"

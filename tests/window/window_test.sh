@@ -14,77 +14,8 @@ probe=$4
 screen_check=$5
 sound_check=$6
 player=${7:-}
-here=$(cd "$(dirname "$0")" && pwd)
-
-work=$(mktemp -d /tmp/gizzwick-window-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# A run folder with the executable and the six data folders, as ./play lays
-# it out: the game plays in the folder of its executable when the data is
-# there, so each case runs its own copy.
-make_run_dir() {
-  local dir=$work/run
-  mkdir -p "$dir"
-  cp "$game" "$dir/gizzwick"
-  for folder in bg cursor font music sound sprites; do cp -r "$data_dir/$folder" "$dir/"; done
-  echo "$dir"
-}
-
-# Starts the game in a fresh run folder, with the high-score file given, if
-# any; sets run and game_pid, and keeps its output in game.log.
-start_game() {
-  run=$(make_run_dir)
-  [ $# = 0 ] || cp "$1" "$run/hi.dat"
-  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
-  game_pid=$!
-  pids+=($game_pid)
-}
-
-# Starts a 640x480 virtual X server on a free display and exports DISPLAY.
-start_x() {
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(cat "$work/display")
-}
-
-# The sound device is a WAV file in the work folder.
-route_sound_to_file() {
-  mkdir -p "$work/home"
-  sed "s|@WAV@|$work/sound.wav|" "$here/asoundrc.in" >"$work/home/.asoundrc"
-  export HOME=$work/home
-}
-
-# Takes a screenshot as raw 8-bit RGB; pixel X Y then reads from it.
-shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
-pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
-is_white() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }
-is_black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
-
-# Whether the last screenshot shows a text (TEXT X Y COLOUR) or a picture
-# (FILE X Y) where the game draws them, in logical pixels.
-shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
-shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
-
-# Whether the last screenshot shows the title: its banner and its logo.
-title_shown() {
-  shows_text "Orvantis Presents" 74 32 red && shows_image sprites/etc/gizzwicklogo.bmp 85 44
-}
+source "$(dirname "$0")/../support/x_session.sh"
+begin_session window
 
 # Whether the last screenshot shows the start-up grid: white lines every 32
 # screen pixels (16 of the game's), two pixels thick, black between them.
@@ -98,39 +29,34 @@ shows_grid() {
   is_black 16 16 && is_black 631 471
 }
 
-# Runs until the predicate holds, taking screenshots, for at most $1 seconds.
-wait_for_screen() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  while [ $SECONDS -le $end ]; do
-    shot && "$@" && return 0
+# A run folder (RUN) that the game refuses at start-up with MESSAGE.
+# Without X the message goes to the terminal; under X it is a message box,
+# and the program ends when it is dismissed; either way with 255, and no
+# hi.dat. A predicate given after the message must hold of the screen
+# behind the box.
+refused_at_start() {
+  local run=$1 message=$2 out code
+  shift 2
+  out=$(cd "$run" && env -u DISPLAY ./gizzwick 2>&1)
+  code=$?
+  [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code: $out"
+  grep -qxF "$message" <<<"$out" || fail "unexpected message without X: $out"
+
+  start_x
+  launch_game "$run" ./gizzwick
+  local box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
+    [ -n "$box" ] && break
     sleep 0.1
   done
-  return 1
-}
-
-# A key press a player would make: held long enough for a 60 Hz game to see.
-press_key() {
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
-
-# Waits for a background process and sets exit_code to its exit code, or to
-# 'timeout'. It runs in this shell, not in a command substitution: only the
-# shell that started the process can wait for it.
-wait_exit() {
-  local pid=$1 seconds=$2
-  for _ in $(seq $((seconds * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      exit_code=$?
-      return
-    fi
-    sleep 0.1
-  done
-  exit_code=timeout
+  [ -n "$box" ] || fail "no message box appeared"
+  [ $# = 0 ] || { shot && "$@"; } || fail "the screen behind the message fails $*"
+  # The box opens under the pointer, which therefore gives it the keyboard.
+  xdotool key Return
+  wait_exit "$game_pid" 10
+  [ "$exit_code" = 255 ] || fail "expected exit code 255 under X, got $exit_code"
+  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
 }
 
 case_grid_and_escape() {
@@ -144,13 +70,9 @@ case_grid_and_escape() {
   wait_for_screen 15 title_shown || fail "the main loop never showed the title"
   echo "grid shown, then the title after about $((SECONDS - grid_seen)) s"
 
-  press_key Escape
-  local code
-  wait_exit "$game_pid" 10
-  code=$exit_code
-  [ "$code" = 0 ] || fail "Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
+  quit_with_escape
   [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "the high scores were not saved at exit"
-  [ -s "$work/sound.wav" ] && echo "sound device opened: $(stat -c %s "$work/sound.wav") bytes recorded"
+  [ -s "$work/game.wav" ] && echo "sound device opened: $(stat -c %s "$work/game.wav") bytes recorded"
   echo "PASS"
 }
 
@@ -163,12 +85,8 @@ case_no_sound_device() {
   start_game
   wait_for_screen 10 shows_grid || fail "the start-up grid never appeared"
   wait_for_screen 15 title_shown || fail "the main loop never showed the title"
-  press_key Escape
-  local code
-  wait_exit "$game_pid" 10
-  code=$exit_code
-  [ "$code" = 0 ] || fail "expected exit code 0, got $code"
-  [ ! -s "$work/game.log" ] || fail "the game printed: $(cat "$work/game.log")"
+  quit_with_escape
+  [ -z "$(game_said)" ] || fail "the game printed something"
   echo "PASS"
 }
 
@@ -182,10 +100,7 @@ case_title_to_day_and_back() {
   wait_for_screen 15 title_shown || fail "the title's banner and logo never appeared"
   cp "$work/shot.rgb" "$work/title.rgb"
 
-  xdotool mousemove 320 240 mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
-  day_opening() { shows_text "Ready!" 136 112 yellow && shows_text "Day    1" 128 120 red; }
+  click_at 320 240
   wait_for_screen 5 day_opening || fail "a click did not open day 1"
 
   # The pointer at the right of the window: Brisel walks there and stops
@@ -197,11 +112,7 @@ case_title_to_day_and_back() {
 
   press_key Escape
   wait_for_screen 10 title_shown || fail "Escape did not return to the title"
-  press_key Escape
-  local code
-  wait_exit "$game_pid" 10
-  code=$exit_code
-  [ "$code" = 0 ] || fail "the second Escape should quit with 0, got $code"
+  quit_with_escape
   [ "$(stat -c %s "$run/hi.dat" 2>/dev/null)" = 35 ] || fail "hi.dat was not written"
   # A fresh run keeps the default table: five entries of $5000.
   [ "$(od -An -tu4 -j0 -N4 "$run/hi.dat" | xargs)" = 5000 ] || fail "unexpected hi.dat"
@@ -212,39 +123,14 @@ case_missing_file() {
   local run
   run=$(make_run_dir)
   rm "$run/bg/field.bmp" "$run/sprites/brisel/briselwin5.bmp"
-
-  # Without X the message goes to the terminal.
-  local out code
-  out=$(cd "$run" && env -u DISPLAY ./gizzwick 2>&1)
-  code=$?
-  [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code"
-  grep -qxF "Error running Gizzwick: Error opening file: bg/field.bmp" <<<"$out" ||
-    fail "unexpected message without X: $out"
-
-  # Under X it is a message box; the program ends when it is dismissed.
-  start_x
-  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
-  local box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box appeared; the game said: $(cat "$work/game.log")"
-  # The box opens under the pointer, which therefore gives it the keyboard.
-  xdotool key Return
-  wait_exit "$game_pid" 10
-  code=$exit_code
-  [ "$code" = 255 ] || fail "expected exit code 255 under X, got $code"
-  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
+  refused_at_start "$run" "Error running Gizzwick: Error opening file: bg/field.bmp"
   echo "PASS"
 }
 
 # A field whose header claims 65536x65536 pixels, which wraps the library's
 # size arithmetic and corrupts its heap. The field is drawn only on day 3,
-# yet the game refuses it at start-up, before any mode is set.
+# yet the game refuses it at start-up, before any mode is set: the grid's
+# first lines, white along the top and left edges, are not behind the box.
 case_hostile_picture() {
   local run
   run=$(make_run_dir)
@@ -254,32 +140,8 @@ case_hostile_picture() {
     head -c 124 /dev/zero
   } >"$run/bg/field.bmp"
   local message="Error running Gizzwick: Error loading file: bg/field.bmp: 65536x65536, a background is 320x240"
-
-  local out code
-  out=$(cd "$run" && env -u DISPLAY ./gizzwick 2>&1)
-  code=$?
-  [ "$code" = 255 ] || fail "expected exit code 255 without X, got $code: $out"
-  grep -qxF "$message" <<<"$out" || fail "unexpected message without X: $out"
-
-  start_x
-  (cd "$run" && exec ./gizzwick) >"$work/game.log" 2>&1 &
-  local game_pid=$!
-  pids+=($game_pid)
-  local box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box appeared; the game said: $(cat "$work/game.log")"
-  shot
-  # The grid's first lines would be white along the top and left edges.
-  is_black 0 5 && is_black 5 0 || fail "the grid was shown behind the message"
-  xdotool key Return
-  wait_exit "$game_pid" 10
-  code=$exit_code
-  [ "$code" = 255 ] || fail "expected exit code 255 under X, got $code"
-  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written after a start-up failure"
+  no_grid_behind() { is_black 0 5 && is_black 5 0; }
+  refused_at_start "$run" "$message" no_grid_behind
   echo "PASS"
 }
 
@@ -287,7 +149,6 @@ case_pointer_mapping() {
   start_x
   "$probe" >"$work/probe.log" 2>&1 &
   local probe_pid=$!
-  pids+=($probe_pid)
   for _ in $(seq 100); do
     grep -q ready "$work/probe.log" && break
     sleep 0.05
@@ -325,17 +186,9 @@ case_pointer_mapping() {
 # for play to begin.
 start_day() {
   wait_for_screen 15 title_shown || fail "the title never appeared"
-  xdotool mousemove 320 240 mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  click_at 320 240
   wait_for_screen 5 in_play || fail "a click did not start a day"
 }
-
-prompt() { shows_text "$1" "$2" 104 white; }
-picking_a_toy() { prompt "Pick a Toy" 120; }
-picking_a_customer() { prompt "Pick a Customer" 100; }
-throwing() { prompt "Throw with the mouse!!" 72; }
-in_play() { picking_a_toy || picking_a_customer || throwing; }
 
 # Holds the button down over the belt until a toy riding by is picked.
 pick_a_toy() {
@@ -390,8 +243,8 @@ record_earnings() { convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -crop 24
 
 # Whether Brisel shows one of her throwing frames, wherever she stands.
 brisel_throws() {
-  (cd "$data_dir" && "$screen_check" "$work/shot.rgb" row 160 sprites/brisel/briselthrow1.bmp \
-    sprites/brisel/briselthrow2.bmp sprites/brisel/briselthrow3.bmp >/dev/null)
+  shows_in_row 160 sprites/brisel/briselthrow1.bmp sprites/brisel/briselthrow2.bmp \
+    sprites/brisel/briselthrow3.bmp
 }
 
 # Watches what a move made of the waiting game, and echoes it: "sold" when
@@ -533,7 +386,6 @@ case_quick_taps() {
   echo "a customer picked with quick clicks ($clicks)"
 
   # Twenty quick taps of P: a pause, then play again, ten times over.
-  paused() { shows_text "Pause!" 136 112 yellow; }
   local right=0
   for i in $(seq 20); do
     xdotool key p
@@ -547,10 +399,8 @@ case_quick_taps() {
   xdotool key Escape
   wait_for_screen 5 title_shown || fail "a quick tap of Escape did not leave the game"
   xdotool key Escape
-  local code
   wait_exit "$game_pid" 5
-  code=$exit_code
-  [ "$code" = 0 ] || fail "a quick tap of Escape on the title should quit with 0, got $code: $(cat "$work/game.log")"
+  [ "$exit_code" = 0 ] || fail "a quick tap of Escape on the title should quit with 0, got $exit_code"
   echo "PASS"
 }
 
@@ -568,16 +418,13 @@ at_least() { [ "$(echo "$1 >= $2" | bc)" = 1 ]; }
 case_music() {
   start_x
   route_sound_to_file
-  # The library's ALSA fragments kept short: with its default the file sink
-  # takes sound at about twice real time.
-  printf '[sound]\nalsa_fragsize = 441\n' >"$HOME/.allegrorc"
+  short_sound_fragments "$HOME"
   game_started=$(date +%s.%N)
   start_game
   start_day
   local day_started
   day_started=$(since_start)
   sleep 6
-  paused() { shows_text "Pause!" 136 112 yellow; }
   press_key p
   wait_for_screen 3 paused || fail "P did not pause"
   local pause_began
@@ -592,11 +439,9 @@ case_music() {
   over=$(since_start)
   wait_for_screen 15 title_shown || fail "the title did not come back after the game"
   sleep 1
-  press_key Escape
-  wait_exit "$game_pid" 10
-  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+  quit_with_escape
 
-  local wav=$work/sound.wav tune=$data_dir/music/mainlevel.mp3 jingle=$data_dir/music/gameover.mp3
+  local wav=$work/game.wav tune=$data_dir/music/mainlevel.mp3 jingle=$data_dir/music/gameover.mp3
   [ -s "$wav" ] || fail "nothing was recorded"
   # The recording starts with the game, give or take a second; the tune
   # starts as play begins, a little before the script sees it.
@@ -652,12 +497,10 @@ quick_click() { xdotool mousemove $((2 * $1)) $((2 * $2)) click 1; }
 case_name_entry() {
   start_x
   route_sound_to_file
-  printf '[sound]\nalsa_fragsize = 441\n' >"$HOME/.allegrorc"
-  local table=$work/low.dat
-  : >"$table"
-  for name in ONE TWO SIX TEN MAX; do printf '\xff\xff\xff\xff%s' $name >>"$table"; done
+  short_sound_fragments "$HOME"
+  write_low_table "$work/low.dat"
   game_started=$(date +%s.%N)
-  start_game "$table"
+  start_game "$work/low.dat"
   start_day
 
   naming() { shows_text "Enter Your Name" 100 32 red && shows_text "---------------" 100 40 red; }
@@ -715,9 +558,7 @@ case_name_entry() {
   wait_for_screen 60 new_entry_shown || fail "the title's high scores do not show the new entry"
   cp "$work/shot.rgb" "$work/scores.rgb"
 
-  press_key Escape
-  wait_exit "$game_pid" 10
-  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+  quit_with_escape
   local saved score
   saved=$(od -An -tx1 -j4 -N10 "$run/hi.dat" | xargs)
   [ "$saved" = "5a 45 44 ff ff ff ff 4f 4e 45" ] ||
@@ -732,7 +573,7 @@ case_name_entry() {
   # title after it. The screen was seen a moment after it came up, so END!
   # fell at most that moment later in the recording than reckoned here; the
   # title's first sound comes 3.75 s after it.
-  local wav=$work/sound.wav tune=$data_dir/music/highscore.mp3 at corr quiet
+  local wav=$work/game.wav tune=$data_dir/music/highscore.mp3 at corr quiet
   read -r at corr <<<"$("$sound_check" match "$wav" "$tune" "$(echo "$naming_seen - 4" | bc)" \
     "$(echo "$naming_seen + 1" | bc)")"
   echo "the high-score tune: at $at s of the recording (the screen seen at $naming_seen s)," \
@@ -746,9 +587,6 @@ case_name_entry() {
 }
 
 # ---- A bonus round reached by playing ----------------------------------------
-
-# The window player, in the run folder where it finds the game's pictures.
-play() { (cd "$data_dir" && "$player" "$@"); }
 
 # The number that ends a line of a log: `number_after TEXT FILE` prints N
 # from the last line that reads "TEXT N".
@@ -785,7 +623,6 @@ case_bonus_day() {
   # waits for the field.
   play catch 60 "$work/play.rgb" >"$work/catch.log" 2>&1 &
   local catcher=$!
-  pids+=($catcher)
   shows_text "Bonus Round!" 112 112 yellow || fail "no \"Bonus Round!\" on the card"
   shows_text "Day    3" 128 120 red || fail "the card does not show day 3"
   local card_earnings
@@ -798,13 +635,10 @@ case_bonus_day() {
   # The tally counts after two seconds; its reader starts at once.
   play tally 30 >"$work/tally.log" 2>&1 &
   local reader=$!
-  pids+=($reader)
   [ -s "$work/play.rgb" ] || fail "the player never saw Brisel with three toys in the air"
-  (cd "$data_dir" && "$screen_check" "$work/play.rgb" row 160 sprites/brisel/briselforwardnet.bmp \
-    sprites/brisel/briselrightnet1.bmp sprites/brisel/briselrightnet2.bmp \
-    sprites/brisel/briselrightnet3.bmp sprites/brisel/briselleftnet1.bmp \
-    sprites/brisel/briselleftnet2.bmp sprites/brisel/briselleftnet3.bmp >/dev/null) ||
-    fail "Brisel does not hold her net on the field"
+  cp "$work/play.rgb" "$work/shot.rgb"
+  shows_in_row 160 sprites/brisel/briselforwardnet.bmp sprites/brisel/briselrightnet{1,2,3}.bmp \
+    sprites/brisel/briselleftnet{1,2,3}.bmp || fail "Brisel does not hold her net on the field"
   keep_png "$work/card.rgb" bonus_round_card
   keep_png "$work/play.rgb" bonus_round_play
   wait "$reader"
@@ -856,9 +690,7 @@ case_bonus_day() {
   wait_for_screen 5 in_play || fail "day 4's play did not begin"
   press_key Escape
   wait_for_screen 10 title_shown || fail "Escape did not leave the game"
-  press_key Escape
-  wait_exit "$game_pid" 10
-  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
+  quit_with_escape
   echo "PASS"
 }
 

@@ -2,7 +2,7 @@
 # Fuzzes the loaders of outside bytes, each for the given number of seconds:
 # "hi.dat", the music files and the pictures' headers.
 #
-#   tests/bench/fuzz.sh SECONDS [TARGET...]
+#   tests/fuzz/fuzz.sh SECONDS [TARGET...]
 #
 # Every run starts from the corpus kept under tests/fuzz/corpus/TARGET (the
 # seeds, the inputs that once found a fault, and what earlier runs found
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 source tools/setup.sh
 install_packages "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-seconds=${1:?usage: tests/bench/fuzz.sh SECONDS [TARGET...]}
+seconds=${1:?usage: tests/fuzz/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(high_score_fuzz mp3_stream_fuzz bmp_header_fuzz)

@@ -1,0 +1,69 @@
+#include "tests/window/player/hand.h"
+
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/screen_size.h"
+#include "tests/window/player/timing.h"
+
+namespace player {
+
+void Hand::where(int& x, int& y) const {
+  Window root, child;
+  int rootX = 0, rootY = 0, winX, winY;
+  unsigned mask;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX, &winY,
+                &mask);
+  x = rootX / kScreenScale;
+  y = rootY / kScreenScale;
+}
+
+void Hand::moveTo(int x, int y, int maxSteps) {
+  x = std::clamp(x, 0, kScreenWidth - 1);
+  y = std::clamp(y, 0, kScreenHeight - 1);
+  Window root, child;
+  int fromX = 0, fromY = 0, winX, winY;
+  unsigned mask;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &fromX, &fromY, &winX, &winY,
+                &mask);
+  const int toX = x * kScreenScale + 1, toY = y * kScreenScale + 1;
+  int steps = (std::max(std::abs(toX - fromX), std::abs(toY - fromY)) + 7) / 8;
+  int taken = std::min(steps, maxSteps);
+  for (int i = 1; i <= taken; ++i) {
+    XTestFakeMotionEvent(display_, -1, fromX + (toX - fromX) * i / steps,
+                         fromY + (toY - fromY) * i / steps, CurrentTime);
+    XFlush(display_);
+    pause(0.002);
+  }
+}
+
+void Hand::press() {
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XFlush(display_);
+  down_ = true;
+}
+
+void Hand::release() {
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XFlush(display_);
+  down_ = false;
+}
+
+void Hand::click() {
+  press();
+  pause(0.05);
+  release();
+}
+
+void Hand::flick(int dx) {
+  for (int i = 0; i < 24; ++i) {
+    XTestFakeRelativeMotionEvent(display_, dx / 24, 0, CurrentTime);
+    XFlush(display_);
+    usleep(250);
+  }
+}
+
+}  // namespace player
