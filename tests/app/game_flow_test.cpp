@@ -146,7 +146,9 @@ TEST_F(GameFlowDayTest, GameOverGoesBackToTheTitleWithTheNameEntryDueForAHighSco
     EXPECT_EQ(flow().title().clock(), 0) << "the title starts afresh";
     EXPECT_NE(world().pictures.logo(), nullptr);
     EXPECT_NE(world().pictures.titleBackground(), nullptr);
-    if (!c.highScore) EXPECT_EQ(world().pictures.shopBackground(), nullptr);
+    if (!c.highScore) {
+      EXPECT_EQ(world().pictures.shopBackground(), nullptr);
+    }
     if (c.highScore) runWhile(Mode::NameEntry, 1);
   }
 }

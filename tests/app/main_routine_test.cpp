@@ -266,7 +266,9 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
   for (const headless::Frame& f : shown) {
     ASSERT_EQ(f.hash, pause->hash) << f.seconds();
     // Nothing on the screen changes: no row is sent again.
-    if (&f != pause) ASSERT_EQ(f.rowsSent, 0) << f.seconds();
+    if (&f != pause) {
+      ASSERT_EQ(f.rowsSent, 0) << f.seconds();
+    }
   }
   EXPECT_NEAR(framesBetween(10.0, 12.0), 120, 1);
 }
@@ -622,9 +624,10 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
   ASSERT_FALSE(headless::frames().empty());
   EXPECT_LE(headless::frames().back().seconds(), quitAt + 1e-6);
-  if (c.scene != Scene::Grid)
+  if (c.scene != Scene::Grid) {
     EXPECT_GT(headless::frames().back().seconds(), quitAt - 1.0 / 60)
         << "every frame up to the signal was shown";
+  }
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
