@@ -43,7 +43,7 @@ void MusicTrack::load() {
   stop();
   image_ = readWholeFile(path_);
   stream_ = Mp3Stream::createFromMemory(image_.data(), image_.size());
-  if (!stream_) image_ = {};
+  if (!stream_) releaseImage();
 }
 
 void MusicTrack::playPoll() {
@@ -63,8 +63,14 @@ void MusicTrack::stop() {
     playing_ = false;
   }
   stream_.reset();
-  image_ = {};
+  releaseImage();
 }
+
+// Assigning an empty list would only clear the bytes and keep their room:
+// each of the four tracks would hold its file's size for good once it had
+// played, and a load would read the new copy while the old room was still
+// held, so the heap kept space for two copies of every tune.
+void MusicTrack::releaseImage() { std::vector<unsigned char>().swap(image_); }
 
 MusicTrack::State MusicTrack::state() const {
   return playing_ ? State::Playing : stream_ ? State::Loaded : State::Unloaded;

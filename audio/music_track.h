@@ -37,8 +37,14 @@ class MusicTrack {
   State state() const;
   // The decoder and its audio stream while loaded, else null.
   const Mp3Stream* stream() const { return stream_.get(); }
+  // The bytes of memory held for the file: its size while loaded, none once
+  // stopped or after a load that failed.
+  size_t heldBytes() const { return image_.capacity(); }
 
  private:
+  // Gives the file's memory back to the allocator, not just its contents.
+  void releaseImage();
+
   const char* path_;
   bool loop_;
   // The file's bytes; the stream reads them, so it goes first.

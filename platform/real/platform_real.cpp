@@ -8,6 +8,7 @@
 #include <xalleg.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -46,6 +47,24 @@ bool underX() { return system_driver && system_driver->id == SYSTEM_XWINDOWS; }
 // The library's connection to the X display, or null without one.
 Display* xDisplay() { return underX() ? _xwin.display : nullptr; }
 
+// Blocks this big and over are mapped each on its own: the C library's own
+// starting threshold.
+constexpr int kOwnMappingFrom = 128 * 1024;
+
+// The game's large blocks (a picture as it is decoded, a tune's file) come
+// and go only when the mode changes, a few at a time, never in a frame. Left
+// to itself, the C library raises its threshold to the largest mapped block
+// freed so far, the day's tune of 750 kB, and then keeps up to twice that
+// free at the top of the heap: from the first day on, the tunes and pictures
+// are carved out of the heap, and the room they leave behind stays resident
+// while the title shows. With the threshold fixed, each such block goes back to the
+// system the moment it is freed, for a few system calls at a change of mode.
+void keepLargeBlocksOutOfTheHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
 }  // namespace
 
 // Without an X display the library's only system driver fails to start and
@@ -53,6 +72,7 @@ Display* xDisplay() { return underX() ? _xwin.display : nullptr; }
 // The bare system driver has no display, keyboard, timer or sound, so the
 // start-up goes on and fails, with its message, where it needs the display.
 void initLibrary() {
+  keepLargeBlocksOutOfTheHeap();
   if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
 }
 

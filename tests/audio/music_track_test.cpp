@@ -81,6 +81,33 @@ TEST_F(MusicTrackTest, ALoadOverALoadedTrackStopsTheOldStreamFirst) {
       << "the new stream starts from the first sample again";
 }
 
+// The game stops each tune when its screen ends; a stopped track that kept
+// its file's room would hold every tune the game has played until it quits.
+TEST_F(MusicTrackTest, StoppingGivesTheFilesMemoryBack) {
+  struct stat file {};
+  ASSERT_EQ(stat("tune.mp3", &file), 0);
+  const size_t fileSize = size_t(file.st_size);
+  MusicTrack track("tune.mp3", true);
+  EXPECT_EQ(track.heldBytes(), 0u);
+  track.load();
+  EXPECT_EQ(track.heldBytes(), fileSize);
+  track.playPoll();
+  track.stop();
+  EXPECT_EQ(track.heldBytes(), 0u) << "stopped while playing";
+  track.load();
+  track.stop();
+  EXPECT_EQ(track.heldBytes(), 0u) << "stopped while loaded";
+  track.load();
+  track.load();
+  EXPECT_EQ(track.heldBytes(), fileSize) << "a load over a loaded track holds one copy";
+
+  writeFile("./bad.mp3", std::string(50000, 'x'));
+  MusicTrack bad("bad.mp3", true);
+  bad.load();
+  EXPECT_EQ(bad.state(), State::Unloaded);
+  EXPECT_EQ(bad.heldBytes(), 0u) << "a file that cannot play is not kept";
+}
+
 TEST_F(MusicTrackTest, AFileThatCannotPlayLeavesTheTrackSilent) {
   const struct {
     const char* name;
