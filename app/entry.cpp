@@ -1,15 +1,23 @@
 // The program's entry point, through the game library's wrapper.
 #include <allegro.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "app/game_folders.h"
+#include "app/launch_options.h"
 #include "app/main_routine.h"
 
-int main() {
+int main(int argc, char** argv) {
+  std::string problem;
+  const std::optional<LaunchOptions> options = parseLaunchOptions(argc, argv, problem);
+  if (!options) {
+    std::fprintf(stderr, "gizzwick: %s\n%s\n", problem.c_str(), kUsage);
+    return 2;
+  }
   // Settled before anything else, so that the game reads its data the same
   // way wherever it was started from.
   const GameFolders folders = settleGameFolders();
-  return runGizzwick(static_cast<unsigned>(time(nullptr)), folders);
+  return runGizzwick(static_cast<unsigned>(time(nullptr)), folders, *options);
 }
 END_OF_MAIN()

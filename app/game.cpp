@@ -11,7 +11,7 @@ void Game::showStartUpGrid() {
   BITMAP* grid = world_.canvas.backBuffer();
   for (int x = 0; x < kScreenWidth; x += 16) vline(grid, x, 0, kScreenHeight - 1, -1);
   for (int y = 0; y < kScreenHeight; y += 16) hline(grid, 0, y, kScreenWidth - 1, -1);
-  world_.canvas.showAcquired();
+  world_.canvas.showNow();
   platform::rest(1500);
 }
 
@@ -57,7 +57,32 @@ void Game::run() {
   platform::onLostDisplay(nullptr, nullptr);
 }
 
+void Game::keepDisplaySettings(const std::string& file, const std::string& folder,
+                               const DisplaySettings& settings) {
+  settingsFile_ = file;
+  settingsFolder_ = folder;
+  display_ = settings;
+}
+
+void Game::switchDisplay() {
+  using platform::DisplayMode;
+  const DisplayMode next = platform::displayMode() == DisplayMode::FullScreen
+                               ? DisplayMode::Window
+                               : DisplayMode::FullScreen;
+  if (!platform::showDisplay(next, display_.windowScale)) return;
+  display_.mode = next;
+  if (settingsFile_.empty()) return;
+  const std::string problem = writeDisplaySettings(settingsFile_, settingsFolder_, display_);
+  if (!problem.empty() && !settingsProblemTold_) {
+    tellPlayer(problem + "; the display will not be remembered");
+    settingsProblemTold_ = true;
+  }
+}
+
 void Game::runPass() {
+  // Answered in every mode, and within the frame: nothing of the game
+  // waits for it or is restarted by it.
+  if (platform::takeDisplaySwitch()) switchDisplay();
   platform::pollKeyboard();
   flow_.handleKeys();
   flow_.runFrame();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/display_settings.h"
 #include "app/game_flow.h"
 #include "scores/high_score_table.h"
 #include "stage/world.h"
@@ -41,9 +42,20 @@ class Game {
   // table before it goes on.
   void run();
 
-  // One pass of the main loop: the keys, one frame of the current mode, the
-  // present, and the wait for the next frame tick (cut short by a quit).
+  // How the display was shown at start-up, and where to keep it (empty for
+  // nowhere; `folder` is made when missing): each switch is written there.
+  void keepDisplaySettings(const std::string& file, const std::string& folder,
+                           const DisplaySettings& settings);
+
+  // One pass of the main loop: a switch of the display when asked for, the
+  // keys, one frame of the current mode, the present, and the wait for the
+  // next frame tick (cut short by a quit).
   void runPass();
+
+  // Switches between a window and full screen, whatever the game is doing,
+  // and keeps the new mode in the settings file.
+  void switchDisplay();
+  const DisplaySettings& displaySettings() const { return display_; }
 
   World& world() { return world_; }
   GameFlow& flow() { return flow_; }
@@ -61,4 +73,10 @@ class Game {
   HighScoreSaver saver_;
   // Where this run keeps the table; empty when it cannot keep it.
   std::string scoreFile_;
+  // The display as now shown, and where it is kept.
+  DisplaySettings display_;
+  std::string settingsFile_;
+  std::string settingsFolder_;
+  // A problem writing the settings is told once.
+  bool settingsProblemTold_ = false;
 };

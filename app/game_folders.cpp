@@ -76,6 +76,15 @@ std::vector<std::string> dataCandidates(const std::string& exe_folder,
   return candidates;
 }
 
+const char* const kSettingsFileName = "gizzwick.conf";
+
+std::string playerConfigFolder(const char* xdg_config_home, const char* home) {
+  // A relative XDG_CONFIG_HOME is to be ignored, as a relative data home is.
+  if (absolute(xdg_config_home)) return joined(xdg_config_home, "gizzwick");
+  if (absolute(home)) return joined(home, ".config/gizzwick");
+  return "";
+}
+
 std::string playerDataFolder(const char* xdg_data_home, const char* home, std::string& problem) {
   // A relative XDG_DATA_HOME is to be ignored: relative to what would it be?
   if (absolute(xdg_data_home)) return joined(xdg_data_home, "gizzwick");
@@ -96,8 +105,12 @@ GameFolders chooseGameFolders(const Surroundings& where, const InstallLayout& la
   if (folders.data.empty()) return folders;
   if (!where.exe_folder.empty() && folders.data == joined(where.exe_folder, ".")) {
     folders.score_file = joined(folders.data, "hi.dat");
+    folders.settings_file = joined(folders.data, kSettingsFileName);
     return folders;
   }
+  folders.settings_folder = playerConfigFolder(where.xdg_config_home, where.home);
+  if (!folders.settings_folder.empty())
+    folders.settings_file = joined(folders.settings_folder, kSettingsFileName);
   std::string problem;
   folders.score_folder = playerDataFolder(where.xdg_data_home, where.home, problem);
   if (folders.score_folder.empty())
@@ -111,6 +124,7 @@ GameFolders settleGameFolders() {
   Surroundings where;
   where.exe_folder = executableFolder();
   where.xdg_data_home = std::getenv("XDG_DATA_HOME");
+  where.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
   where.home = std::getenv("HOME");
   const InstallLayout layout{GIZZWICK_DATA_FROM_BIN, GIZZWICK_DATA_FALLBACK};
   GameFolders folders = chooseGameFolders(where, layout, holdsDataFiles);

@@ -26,8 +26,10 @@ struct InstallLayout {
 struct Surroundings {
   // The folder holding the executable, absolute; empty when unknown.
   std::string exe_folder;
-  // The environment's XDG_DATA_HOME and HOME; nullptr when unset.
+  // The environment's XDG_DATA_HOME, XDG_CONFIG_HOME and HOME; nullptr when
+  // unset.
   const char* xdg_data_home = nullptr;
+  const char* xdg_config_home = nullptr;
   const char* home = nullptr;
 };
 
@@ -44,6 +46,11 @@ struct GameFolders {
   std::string score_folder;
   // Why the scores cannot be kept, when score_file is empty.
   std::string score_problem;
+  // Where the display's settings are kept, absolute; empty when nowhere.
+  // Beside the data when "hi.dat" is, else in the player's configuration
+  // folder, made (with its parents) when the settings are first written.
+  std::string settings_file;
+  std::string settings_folder;
 };
 
 // The folders that may hold the data, most preferred first: the
@@ -57,9 +64,18 @@ std::vector<std::string> dataCandidates(const std::string& exe_folder, const Ins
 // folder, or empty with `problem` set when neither gives an absolute path.
 std::string playerDataFolder(const char* xdg_data_home, const char* home, std::string& problem);
 
+// The player's configuration folder for the game: "gizzwick" under
+// XDG_CONFIG_HOME when that is an absolute path, else under HOME's
+// ".config"; empty when neither gives an absolute path.
+std::string playerConfigFolder(const char* xdg_config_home, const char* home);
+
+// The name of the display's settings file in its folder.
+extern const char* const kSettingsFileName;
+
 // Picks the first candidate for which `holds_data` is true. Beside the
-// executable, "hi.dat" stays with the data, as in a build's run folder;
-// anywhere else it goes to the player's data folder.
+// executable, "hi.dat" and the settings stay with the data, as in a build's
+// run folder; anywhere else they go to the player's data and configuration
+// folders.
 GameFolders chooseGameFolders(const Surroundings& where, const InstallLayout& layout,
                               const std::function<bool(const std::string&)>& holds_data);
 

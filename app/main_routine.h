@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/game_folders.h"
+#include "app/launch_options.h"
 
 class Game;
 
@@ -20,7 +21,12 @@ using GameWatcher = std::function<void(Game&)>;
 int runGizzwick(unsigned seed);
 
 // Runs the game as above in the data folder that `folders` chose, which must
-// be the working folder, with "hi.dat" where it says. No data folder fails
-// the start-up naming every folder looked in. No score file plays the
-// built-in table, saves nothing, and says why in one line on standard error.
+// be the working folder, with "hi.dat" and the display's settings where it
+// says. No data folder fails the start-up naming every folder looked in. No
+// score file plays the built-in table, saves nothing, and says why in one
+// line on standard error. The display is shown as `options` ask, else as
+// the settings file keeps it; a window scale asked for that does not fit
+// the desktop is refused in one line on standard error, and 2 returned.
+int runGizzwick(unsigned seed, const GameFolders& folders, const LaunchOptions& options,
+                const GameWatcher& watcher = nullptr);
 int runGizzwick(unsigned seed, const GameFolders& folders, const GameWatcher& watcher = nullptr);

@@ -39,21 +39,22 @@ struct ProgramEnded {
 
 // A picture that reached the screen.
 struct Frame {
-  int64_t ticks = 0;      // virtual time of the copy to the screen
-  uint64_t hash = 0;      // hash of the whole 640x480 picture on the screen
-  bool vsynced = false;   // a retrace wait came since the previous frame
-  bool acquired = false;  // the screen was acquired around the copy
+  int64_t ticks = 0;     // virtual time of the copy to the screen
+  uint64_t hash = 0;     // hash of the whole logical picture on the screen
+  bool vsynced = false;  // a retrace wait came since the previous frame
+  // The logical picture's size, and how the display laid it out.
   int width = 0, height = 0;
+  DisplayLayout layout;
   // Rows of the picture that the present sent; the screen kept the others
   // from the frame before.
   int rowsSent = 0;
-  // 16-bit pixels of the screen after the copy, row by row; kept for the
-  // newest frames only.
+  // 16-bit pixels of the logical picture on the screen after the copy, row
+  // by row; kept for the newest frames only.
   std::shared_ptr<const std::vector<uint16_t>> pixels;
 
   double seconds() const { return double(ticks) / kTicksPerSecond; }
-  // The 16-bit colour of logical pixel (x, y), read from the stretched
-  // picture; -1 when the picture was not kept.
+  // The 16-bit colour of logical pixel (x, y); -1 when the picture was not
+  // kept.
   int logicalPixel(int x, int y) const;
 };
 
@@ -94,13 +95,29 @@ void onPresent(std::function<void(const Frame&)> hook);
 bool graphicsModeSet();
 // Makes the next attempts to set the graphics mode fail.
 void failGraphicsMode(bool fail);
+// The desktop the double offers (default: a 640x480 screen, all of it work
+// area). A display already shown full screen is laid out afresh on it.
+void setDesktop(const platform::Desktop& desktop);
+// Whether a display is shown, its mode and the scale asked for a window.
+bool displayShown();
+int windowScaleAsked();
 const std::string& windowTitle();
 // Messages shown to the player, in order.
 const std::vector<std::string>& messages();
 int vsyncCount();
 
 // ---- Input -------------------------------------------------------------------
+// Puts the pointer on logical pixel (x, y), as a hand moving it there: the
+// travel in window pixels counts towards the swing.
 void setMouse(int x, int y);
+// Puts the pointer on window pixel (x, y), within the window, as a hand
+// moving it there.
+void setPointerPixel(int x, int y);
+// Where the pointer is, in window pixels.
+int pointerPixelX();
+int pointerPixelY();
+// A press of Alt+Enter or F11, for takeDisplaySwitch.
+void pressDisplaySwitch();
 void setMouseButtons(int buttons);
 void setKey(int scancode, bool down);
 // Where the game last placed the pointer itself, or (-1, -1).

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_layout.h"
+
 namespace platform {
 
 // ---- Library lifetime -----------------------------------------------------
@@ -38,10 +40,37 @@ void removeSound();
 
 // ---- Display --------------------------------------------------------------
 
-// Sets the full-screen mode of the window's size at the current colour depth.
-// Returns false when the mode cannot be set. From a successful call on, a
-// lost display ends the program (see onLostDisplay).
-bool setFullscreenMode();
+enum class DisplayMode { Window, FullScreen };
+
+// What the desktop offers: the whole screen, and the work area a window may
+// take (the screen less the panels a desktop keeps there).
+struct Desktop {
+  int width = 0;
+  int height = 0;
+  int workWidth = 0;
+  int workHeight = 0;
+};
+
+// The desktop of the display the game shows on; false without one.
+bool readDesktop(Desktop& desktop);
+
+// Shows the game's picture as asked, at the current colour depth. Full
+// screen fills the desktop: the picture at the largest whole-number scale
+// that fits, centred, black around it; the desktop's own resolution is never
+// changed. A window shows the picture at `windowScale` and carries the
+// game's title. The first successful call sets the graphics mode, and from
+// then on a lost display ends the program (see onLostDisplay). A later call
+// changes the display in place, at any moment: nothing else of the game is
+// touched, and the pointer stays on the same logical pixel. Returns false
+// when the display cannot be shown so.
+bool showDisplay(DisplayMode mode, int windowScale);
+// The mode last shown.
+DisplayMode displayMode();
+// Where the picture lies in the game's window now.
+DisplayLayout displayLayout();
+// Whether the player pressed Alt+Enter or F11 since the last call: the keys
+// that switch between a window and full screen.
+bool takeDisplaySwitch();
 // True once a graphics mode is set.
 bool graphicsModeSet();
 // Leaves the graphics mode (before a message box after a failure).
@@ -49,14 +78,13 @@ void setTextMode();
 // Shows a message to the player: a message box under X, or a line on
 // standard error without X.
 void showMessage(const std::string& text);
-// Waits for the display's vertical retrace.
+// Waits until the screen has shown the last picture sent.
 void vsync();
-void acquireScreen();
-void releaseScreen();
-// Copies a picture of the window's size to the screen. `changed` holds a
-// flag per row of it: the rows not flagged are the same as in the picture
-// shown before and are not sent again. The first picture after a mode is set
-// is sent whole, whatever the flags say.
+// Shows the logical picture (kScreenWidth x kScreenHeight, 16-bit) as the
+// display lays it out. `changed` holds a flag per row of it: the rows not
+// flagged are the same as in the picture shown before and are not sent
+// again. The first picture after a display is shown or changed is sent
+// whole, whatever the flags say.
 void showOnScreen(BITMAP* picture, const std::vector<bool>& changed);
 
 // ---- Time -----------------------------------------------------------------
@@ -79,6 +107,10 @@ bool waitUntil(const std::atomic<bool>& flag);
 void wakeWaiters();
 
 // ---- Mouse (logical 320x240 pixels) ---------------------------------------
+//
+// The pointer is read and placed in logical pixels through the display's
+// layout; its travel is counted in swing units of kSwingPixels window
+// pixels, whatever the scale.
 
 void installMouse();
 void removeMouse();
@@ -90,8 +122,8 @@ int mouseY();
 int mouseButtons();
 // Presses of the left button since the last call, however short each was.
 int takeLeftPresses();
-// The pointer's travel since the last call: every move the player made, and
-// nothing of the game's own placing of the pointer.
+// The pointer's travel since the last call, in swing units: every move the
+// player made, and nothing of the game's own placing of the pointer.
 void takePointerTravel(int& dx, int& dy);
 // Puts the pointer at (x, y); no travel.
 void positionMouse(int x, int y);

@@ -1,10 +1,8 @@
-// The size of the game's picture and of the window that shows it. Every
-// screen draws at 320x240 logical pixels; the window shows each of them as a
-// 2x2 block. Nothing else in the game knows the scale.
+// The size of the game's picture. Every screen draws at 320x240 logical
+// pixels; how they are shown on the screen (the scale, the black bars) is
+// the display layout's (platform/display_layout.h), and nothing else in the
+// game knows it.
 #pragma once
 
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;
-constexpr int kScreenScale = 2;
-constexpr int kWindowWidth = kScreenWidth * kScreenScale;
-constexpr int kWindowHeight = kScreenHeight * kScreenScale;

@@ -1,39 +1,42 @@
 #include "stage/canvas.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "gfx/images.h"
 #include "platform/platform.h"
 #include "platform/screen_size.h"
-#include "stage/present.h"
 
 Canvas::Canvas()
     : back_(create_bitmap(kScreenWidth, kScreenHeight)),
-      stretch_(create_bitmap(kWindowWidth, kWindowHeight)) {
+      shown_(create_bitmap(kScreenWidth, kScreenHeight)) {
   clear_bitmap(back_);
-  clear_bitmap(stretch_);
+  clear_bitmap(shown_);
 }
 
 Canvas::~Canvas() {
-  releaseImage(stretch_);
+  releaseImage(shown_);
   releaseImage(back_);
 }
 
-void Canvas::stretchAndShow() {
-  doubleChangedRows(back_, stretch_, changedRows_);
-  if (wholePictureDue_) {
-    changedRows_.assign(changedRows_.size(), true);
-    wholePictureDue_ = false;
+// A row that stands still costs no trip to the screen: in most frames much
+// of the picture does.
+void Canvas::sendChangedRows() {
+  const size_t rowBytes = size_t(kScreenWidth) * sizeof(uint16_t);
+  changedRows_.assign(kScreenHeight, false);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (!wholePictureDue_ && std::memcmp(back_->line[y], shown_->line[y], rowBytes) == 0) continue;
+    std::memcpy(shown_->line[y], back_->line[y], rowBytes);
+    changedRows_[size_t(y)] = true;
   }
-  platform::showOnScreen(stretch_, changedRows_);
+  wholePictureDue_ = false;
+  platform::showOnScreen(back_, changedRows_);
 }
 
 void Canvas::present() {
   platform::vsync();
-  stretchAndShow();
+  sendChangedRows();
   clear_bitmap(back_);
 }
 
-void Canvas::showAcquired() {
-  platform::acquireScreen();
-  stretchAndShow();
-  platform::releaseScreen();
-}
+void Canvas::showNow() { sendChangedRows(); }

@@ -45,6 +45,11 @@ struct World {
   std::function<void(const headless::Frame&)> presentHook;
   bool modeSet = false;
   bool failMode = false;
+  platform::Desktop desktop = {640, 480, 640, 480};
+  platform::DisplayMode displayMode = platform::DisplayMode::FullScreen;
+  int windowScale = 0;
+  DisplayLayout layout;
+  int displaySwitches = 0;
   // What the screen shows, as the real one keeps it: rows a present does not
   // send stay as they were. Held from the first picture after a mode is set.
   std::vector<uint16_t> screen;
@@ -53,12 +58,13 @@ struct World {
   std::vector<std::string> messages;
   int vsyncs = 0;
   bool vsyncSincePresent = false;
-  int acquireDepth = 0;
 
-  int mouseX = 0, mouseY = 0, buttons = 0;
+  // The pointer, in window pixels, and the range the game gave it.
+  int pointerX = 0, pointerY = 0, buttons = 0;
   int rangeX1 = 0, rangeY1 = 0, rangeX2 = 319, rangeY2 = 239;
   int positionedX = -1, positionedY = -1;
-  // The player's moves and presses since the game last took them.
+  // The player's moves (window pixels) and presses since the game last
+  // took them.
   int travelX = 0, travelY = 0;
   int leftPresses = 0;
   bool keys[KEY_MAX] = {};
@@ -78,6 +84,8 @@ struct World {
 };
 
 World world;
+
+int clampTo(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 void checkLimit() {
   if (world.limit > 0 && world.now > world.limit)
@@ -144,8 +152,6 @@ uint64_t hashPixels(const std::vector<uint16_t>& pixels) {
   return h;
 }
 
-int clampTo(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-
 }  // namespace
 
 // ---- The platform, headless ---------------------------------------------------
@@ -170,10 +176,48 @@ void installSound() { world.soundInstalled = world.soundDevice; }
 
 void removeSound() { world.soundInstalled = false; }
 
-bool setFullscreenMode() {
+bool readDesktop(Desktop& desktop) {
+  desktop = world.desktop;
+  return true;
+}
+
+namespace {
+
+// The layout of the display as asked, on the double's desktop.
+DisplayLayout layoutFor(DisplayMode mode, int windowScale) {
+  if (mode == DisplayMode::FullScreen) return layoutIn(world.desktop.width, world.desktop.height);
+  return windowLayout(windowScale > 0
+                          ? windowScale
+                          : largestScale(world.desktop.workWidth, world.desktop.workHeight));
+}
+
+}  // namespace
+
+bool showDisplay(DisplayMode mode, int windowScale) {
   if (world.failMode) return false;
+  const bool shown = world.modeSet;
+  const int x = shown ? logicalX(world.layout, world.pointerX) : 0;
+  const int y = shown ? logicalY(world.layout, world.pointerY) : 0;
   world.modeSet = true;
   world.screenHeld = false;
+  world.displayMode = mode;
+  world.windowScale = windowScale;
+  world.layout = layoutFor(mode, windowScale);
+  // The pointer stays on its logical pixel; the move is no travel.
+  if (shown) {
+    world.pointerX = windowX(world.layout, x);
+    world.pointerY = windowY(world.layout, y);
+  }
+  return true;
+}
+
+DisplayMode displayMode() { return world.displayMode; }
+
+DisplayLayout displayLayout() { return world.layout; }
+
+bool takeDisplaySwitch() {
+  if (world.displaySwitches == 0) return false;
+  --world.displaySwitches;
   return true;
 }
 
@@ -188,17 +232,13 @@ void vsync() {
   world.vsyncSincePresent = true;
 }
 
-void acquireScreen() { ++world.acquireDepth; }
-
-void releaseScreen() { --world.acquireDepth; }
-
 void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
   headless::Frame frame;
   frame.ticks = world.now;
   frame.vsynced = world.vsyncSincePresent;
-  frame.acquired = world.acquireDepth > 0;
   frame.width = picture->w;
   frame.height = picture->h;
+  frame.layout = world.layout;
   const size_t rowPixels = size_t(picture->w);
   const bool whole = !world.screenHeld || world.screen.size() != rowPixels * picture->h ||
                      changed.size() != size_t(picture->h);
@@ -274,9 +314,9 @@ void removeMouse() {}
 
 void pollMouse() {}
 
-int mouseX() { return world.mouseX; }
+int mouseX() { return logicalX(world.layout, world.pointerX); }
 
-int mouseY() { return world.mouseY; }
+int mouseY() { return logicalY(world.layout, world.pointerY); }
 
 int mouseButtons() { return world.buttons; }
 
@@ -286,15 +326,19 @@ int takeLeftPresses() {
   return presses;
 }
 
+// Whole swing units are taken and the remainder kept for the next time, so
+// that no pixel is lost or counted twice.
 void takePointerTravel(int& dx, int& dy) {
-  dx = world.travelX;
-  dy = world.travelY;
-  world.travelX = world.travelY = 0;
+  dx = world.travelX / kSwingPixels;
+  dy = world.travelY / kSwingPixels;
+  world.travelX -= dx * kSwingPixels;
+  world.travelY -= dy * kSwingPixels;
 }
 
 void positionMouse(int x, int y) {
-  world.mouseX = clampTo(x, world.rangeX1, world.rangeX2);
-  world.mouseY = clampTo(y, world.rangeY1, world.rangeY2);
+  const DisplayLayout& layout = world.layout;
+  world.pointerX = windowX(layout, clampTo(x, world.rangeX1, world.rangeX2));
+  world.pointerY = windowY(layout, clampTo(y, world.rangeY1, world.rangeY2));
   world.positionedX = x;
   world.positionedY = y;
 }
@@ -304,8 +348,6 @@ void setMouseRange(int x1, int y1, int x2, int y2) {
   world.rangeY1 = y1;
   world.rangeX2 = x2;
   world.rangeY2 = y2;
-  world.mouseX = clampTo(world.mouseX, x1, x2);
-  world.mouseY = clampTo(world.mouseY, y1, y2);
 }
 
 void pollKeyboard() {}
@@ -426,9 +468,8 @@ void stopAudioStream(AUDIOSTREAM* handle) {
 namespace headless {
 
 int Frame::logicalPixel(int x, int y) const {
-  if (!pixels || x < 0 || y < 0 || kScreenScale * x >= width || kScreenScale * y >= height)
-    return -1;
-  return (*pixels)[size_t(kScreenScale * y) * width + kScreenScale * x];
+  if (!pixels || x < 0 || y < 0 || x >= width || y >= height) return -1;
+  return (*pixels)[size_t(y) * width + x];
 }
 
 void reset() {
@@ -476,14 +517,32 @@ const std::vector<std::string>& messages() { return world.messages; }
 
 int vsyncCount() { return world.vsyncs; }
 
-void setMouse(int x, int y) {
-  int toX = clampTo(x, world.rangeX1, world.rangeX2);
-  int toY = clampTo(y, world.rangeY1, world.rangeY2);
-  world.travelX += toX - world.mouseX;
-  world.travelY += toY - world.mouseY;
-  world.mouseX = toX;
-  world.mouseY = toY;
+void setPointerPixel(int x, int y) {
+  const int toX = clampTo(x, 0, world.layout.width - 1);
+  const int toY = clampTo(y, 0, world.layout.height - 1);
+  world.travelX += toX - world.pointerX;
+  world.travelY += toY - world.pointerY;
+  world.pointerX = toX;
+  world.pointerY = toY;
 }
+
+void setMouse(int x, int y) { setPointerPixel(windowX(world.layout, x), windowY(world.layout, y)); }
+
+int pointerPixelX() { return world.pointerX; }
+
+int pointerPixelY() { return world.pointerY; }
+
+void pressDisplaySwitch() { ++world.displaySwitches; }
+
+void setDesktop(const platform::Desktop& desktop) {
+  world.desktop = desktop;
+  if (world.modeSet && world.displayMode == platform::DisplayMode::FullScreen)
+    platform::showDisplay(world.displayMode, world.windowScale);
+}
+
+bool displayShown() { return world.modeSet; }
+
+int windowScaleAsked() { return world.windowScale; }
 
 void setMouseButtons(int buttons) {
   if ((buttons & 1) && !(world.buttons & 1)) ++world.leftPresses;

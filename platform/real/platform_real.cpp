@@ -1,6 +1,8 @@
-// The platform on the real game library: a full-screen window under X, the
-// library's timer thread, its mouse, keyboard and sound drivers.
+// The platform on the real game library: the game's window under X (sized
+// and drawn by platform/real/x_window.*), the library's timer thread, its
+// mouse, keyboard and sound drivers.
 #include "platform/platform.h"
+#include "platform/real/x_window.h"
 #include "platform/screen_size.h"
 
 #include <X11/XKBlib.h>
@@ -12,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -25,18 +28,12 @@ namespace platform {
 namespace {
 
 bool sound_installed = false;
-// Whether the screen holds a picture that showOnScreen sent since the mode
-// was set; until then the whole picture is sent.
-bool onScreen = false;
 
 // Waking the main thread from the timer thread. The waiter checks its flag
 // under the mutex and the waker takes the mutex before notifying, so a wake
 // that comes between the check and the wait cannot be lost.
 std::mutex wait_mutex;
 std::condition_variable wait_signal;
-
-// The window shows each logical pixel as a kScale x kScale block.
-constexpr int kScale = kScreenScale;
 
 // The sound library reports a missing sound card on stderr; the game just
 // runs silent then, so there is nothing to tell the player.
@@ -76,7 +73,10 @@ void initLibrary() {
   if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
 }
 
-void exitLibrary() { allegro_exit(); }
+void exitLibrary() {
+  x11::close();
+  allegro_exit();
+}
 
 void setWindowTitle(const char* title) { set_window_title(title); }
 
@@ -106,16 +106,36 @@ namespace {
 void watchForALostDisplay();
 }  // namespace
 
-bool setFullscreenMode() {
-  onScreen = false;
-  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, kWindowWidth, kWindowHeight, 0, 0) != 0) return false;
-  watchForALostDisplay();
+bool readDesktop(Desktop& desktop) { return underX() && x11::readDesktop(desktop); }
+
+// The library's window is opened at the picture's own size, so that its
+// screen, which the game never draws into, costs no more than that; the
+// window module then sizes the window and scales the picture onto it.
+bool showDisplay(DisplayMode mode, int windowScale) {
+  if (!x11::isOpen()) {
+    if (!underX()) return false;
+    x11::prepare(mode, windowScale);
+    if (set_gfx_mode(GFX_XWINDOWS, kScreenWidth, kScreenHeight, 0, 0) != 0) return false;
+    if (!x11::open()) {
+      set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+      return false;
+    }
+    watchForALostDisplay();
+  }
+  x11::show(mode, windowScale);
   return true;
 }
 
+DisplayMode displayMode() { return x11::mode(); }
+
+DisplayLayout displayLayout() { return x11::layout(); }
+
 bool graphicsModeSet() { return screen != nullptr; }
 
-void setTextMode() { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }
+void setTextMode() {
+  x11::close();
+  set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+}
 
 // Under X the library shows a message box. Without it, the library would
 // print to standard output with no line end; an error belongs on standard
@@ -131,41 +151,12 @@ void showMessage(const std::string& text) {
 // software counter in 1 ms sleeps, which costs a steady share of a core and
 // only delays the frame. What matters there is that the X server has shown
 // the previous frame before the next one is sent, which XSync waits for.
-// Other drivers get the library's real retrace wait.
-void vsync() {
-  if (Display* display = xDisplay()) {
-    XLOCK();
-    XSync(display, False);
-    XUNLOCK();
-  } else {
-    ::vsync();
-  }
-}
+void vsync() { x11::waitShown(); }
 
-void acquireScreen() { acquire_screen(); }
-
-void releaseScreen() { release_screen(); }
-
-// Only the rows that changed since the last frame are sent: the library
-// converts every row it copies to the X server's pixel format, and in most
-// frames much of the picture stands still. The library keeps the window's
-// content itself, so rows not sent stay as they were.
+// Only the rows that changed since the last frame are sent, at the
+// picture's own size; the X server scales them onto the window.
 void showOnScreen(BITMAP* picture, const std::vector<bool>& changed) {
-  if (!onScreen || changed.size() != size_t(picture->h)) {
-    blit(picture, screen, 0, 0, 0, 0, picture->w, picture->h);
-    onScreen = true;
-    return;
-  }
-  int y = 0;
-  while (y < picture->h) {
-    if (!changed[y]) {
-      ++y;
-      continue;
-    }
-    int first = y;
-    while (y < picture->h && changed[y]) ++y;
-    blit(picture, screen, 0, first, 0, first, picture->w, y - first);
-  }
+  x11::present(picture, changed);
 }
 
 void installInt(TimerCallback callback, void* param, long period) {
@@ -221,6 +212,8 @@ struct PointerSeen {
 struct KeysSeen {
   int presses[KEY_MAX] = {};
   bool held[KEY_MAX] = {};
+  // Presses of Alt+Enter and F11 not taken yet.
+  int displaySwitches = 0;
 };
 
 // Both are guarded by input_mutex, which is never held while the library's
@@ -253,21 +246,30 @@ void pointerMoved(int flags) {
 }
 
 // Held keys repeat their presses under X; only a key that was up counts.
+// Enter with either Alt held, or F11, asks to switch the display.
 void keyChanged(int scancode) {
   int code = scancode & 0x7F;
   bool down = !(scancode & 0x80);
   std::lock_guard<std::mutex> lock(input_mutex);
-  if (down && !keys.held[code]) ++keys.presses[code];
+  if (down && !keys.held[code]) {
+    ++keys.presses[code];
+    const bool altHeld = keys.held[KEY_ALT] || keys.held[KEY_ALTGR];
+    if (code == KEY_F11 || ((code == KEY_ENTER || code == KEY_ENTER_PAD) && altHeld))
+      ++keys.displaySwitches;
+  }
   keys.held[code] = down;
 }
 
-// Takes the whole window pixels of `travel` as logical pixels and leaves the
+// Takes the whole swing units of `travel` (window pixels) and leaves the
 // remainder for the next time, so that no pixel is lost or counted twice.
-int takeLogical(long& travel) {
-  long whole = travel / kScale;
-  travel -= whole * kScale;
+int takeSwingUnits(long& travel) {
+  long whole = travel / kSwingPixels;
+  travel -= whole * kSwingPixels;
   return int(whole);
 }
+
+// The logical range the game keeps its pointer in.
+int range_x1 = 0, range_y1 = 0, range_x2 = kScreenWidth - 1, range_y2 = kScreenHeight - 1;
 
 }  // namespace
 
@@ -289,12 +291,12 @@ void pollMouse() {
   if (mouse_driver && mouse_driver->poll) poll_mouse();
 }
 
-// The X pointer is absolute: the library reports window pixels. Its range is
-// therefore the whole window, and the game reads half of it, so that the
-// cursor the game draws sits under the player's pointer.
-int mouseX() { return mouse_x / kScale; }
+// The X pointer is absolute: the library reports window pixels, and the
+// display's layout gives the logical pixel under them, so that the cursor
+// the game draws sits under the player's pointer.
+int mouseX() { return logicalX(x11::layout(), mouse_x); }
 
-int mouseY() { return mouse_y / kScale; }
+int mouseY() { return logicalY(x11::layout(), mouse_y); }
 
 int mouseButtons() { return mouse_b; }
 
@@ -307,35 +309,45 @@ int takeLeftPresses() {
 
 void takePointerTravel(int& dx, int& dy) {
   std::lock_guard<std::mutex> lock(input_mutex);
-  dx = takeLogical(pointer.travelX);
-  dy = takeLogical(pointer.travelY);
+  dx = takeSwingUnits(pointer.travelX);
+  dy = takeSwingUnits(pointer.travelY);
 }
 
 // The library's own placing of the pointer moves only its idea of it, not
 // the X pointer, which then pulls it back at the next move. The X pointer is
 // moved here instead, and the library follows it when the move comes back.
 void positionMouse(int x, int y) {
-  const int windowX = x * kScale, windowY = y * kScale;
+  const DisplayLayout layout = x11::layout();
+  const int toX = windowX(layout, std::clamp(x, range_x1, range_x2));
+  const int toY = windowY(layout, std::clamp(y, range_y1, range_y2));
   Display* display = xDisplay();
   if (!display) {
-    position_mouse(windowX, windowY);
+    position_mouse(toX, toY);
     return;
   }
   {
     std::lock_guard<std::mutex> lock(input_mutex);
     pointer.warpPending = true;
-    pointer.warpX = windowX;
-    pointer.warpY = windowY;
+    pointer.warpX = toX;
+    pointer.warpY = toY;
     pointer.warpAt = std::chrono::steady_clock::now();
   }
   XLOCK();
-  XWarpPointer(display, None, _xwin.window, 0, 0, 0, 0, windowX, windowY);
+  XWarpPointer(display, None, _xwin.window, 0, 0, 0, 0, toX, toY);
   XFlush(display);
   XUNLOCK();
 }
 
+// The library keeps its pointer anywhere in the window, the black bars
+// included, which read as the picture's nearest edge; the game's range is
+// kept for its own placing of the pointer.
 void setMouseRange(int x1, int y1, int x2, int y2) {
-  set_mouse_range(x1 * kScale, y1 * kScale, x2 * kScale + kScale - 1, y2 * kScale + kScale - 1);
+  range_x1 = x1;
+  range_y1 = y1;
+  range_x2 = x2;
+  range_y2 = y2;
+  const DisplayLayout layout = x11::layout();
+  set_mouse_range(0, 0, layout.width - 1, layout.height - 1);
 }
 
 void installKeyboard() {
@@ -358,6 +370,13 @@ void pollKeyboard() {
 }
 
 bool keyDown(int scancode) { return key[scancode] != 0; }
+
+bool takeDisplaySwitch() {
+  std::lock_guard<std::mutex> lock(input_mutex);
+  if (keys.displaySwitches == 0) return false;
+  --keys.displaySwitches;
+  return true;
+}
 
 bool takeKeyPress(int scancode) {
   std::lock_guard<std::mutex> lock(input_mutex);

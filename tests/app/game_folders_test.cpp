@@ -20,6 +20,7 @@ struct Case {
   std::string score_file;
   std::string score_folder;
   std::string score_problem;
+  std::string settings_file;
 };
 
 TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
@@ -32,7 +33,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/src/build/run",
        "/src/build/run/hi.dat",
        "",
-       ""},
+       "",
+       "/src/build/run/gizzwick.conf"},
       {"an installed game keeps hi.dat in the player's folder",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -41,7 +43,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "/home/p/.local/share/gizzwick/hi.dat",
        "/home/p/.local/share/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"a moved prefix is found from the executable, not the configured one",
        "/opt/g/bin",
        {"/opt/g/share/gizzwick", "/usr/local/share/gizzwick"},
@@ -50,7 +53,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/opt/g/share/gizzwick",
        "/home/p/.local/share/gizzwick/hi.dat",
        "/home/p/.local/share/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"an unknown executable folder falls back to the configured one",
        "",
        {"/usr/local/share/gizzwick"},
@@ -59,7 +63,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/local/share/gizzwick",
        "/home/p/.local/share/gizzwick/hi.dat",
        "/home/p/.local/share/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"an absolute XDG_DATA_HOME comes before HOME",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -68,7 +73,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "/data/p/gizzwick/hi.dat",
        "/data/p/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"a relative XDG_DATA_HOME is ignored",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -77,7 +83,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "/home/p/.local/share/gizzwick/hi.dat",
        "/home/p/.local/share/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"an empty XDG_DATA_HOME is ignored",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -86,7 +93,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "/home/p/.local/share/gizzwick/hi.dat",
        "/home/p/.local/share/gizzwick",
-       ""},
+       "",
+       "/home/p/.config/gizzwick/gizzwick.conf"},
       {"XDG_DATA_HOME alone is enough",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -95,6 +103,7 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "/data/p/gizzwick/hi.dat",
        "/data/p/gizzwick",
+       "",
        ""},
       {"no HOME: the scores are not kept",
        "/usr/bin",
@@ -104,7 +113,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "",
        "",
-       "no folder for the high scores (HOME is not set)"},
+       "no folder for the high scores (HOME is not set)",
+       ""},
       {"an empty HOME counts as none",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -113,7 +123,8 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "",
        "",
-       "no folder for the high scores (HOME is not set)"},
+       "no folder for the high scores (HOME is not set)",
+       ""},
       {"a relative HOME would move with the working folder",
        "/usr/bin",
        {"/usr/share/gizzwick"},
@@ -122,18 +133,50 @@ TEST(GameFolders, ChoosesTheDataFolderAndThePlaceOfTheScores) {
        "/usr/share/gizzwick",
        "",
        "",
-       "no folder for the high scores (HOME is not an absolute path)"},
-      {"no folder holds the data", "/opt/g/bin", {}, nullptr, "/home/p", "", "", "", ""},
+       "no folder for the high scores (HOME is not an absolute path)",
+       ""},
+      {"no folder holds the data", "/opt/g/bin", {}, nullptr, "/home/p", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Surroundings where{c.exe_folder, c.xdg_data_home, c.home};
+    Surroundings where;
+    where.exe_folder = c.exe_folder;
+    where.xdg_data_home = c.xdg_data_home;
+    where.home = c.home;
     const GameFolders folders = chooseGameFolders(
         where, kLayout, [&](const std::string& folder) { return c.with_data.count(folder) > 0; });
     EXPECT_EQ(folders.data, c.data);
     EXPECT_EQ(folders.score_file, c.score_file);
     EXPECT_EQ(folders.score_folder, c.score_folder);
     EXPECT_EQ(folders.score_problem, c.score_problem);
+    EXPECT_EQ(folders.settings_file, c.settings_file);
+  }
+}
+
+TEST(GameFolders, KeepsTheSettingsInThePlayersConfigurationFolder) {
+  const struct {
+    const char* xdg_config_home;
+    const char* home;
+    std::string settings_file;
+  } cases[] = {
+      {"/cfg/p", "/home/p", "/cfg/p/gizzwick/gizzwick.conf"},
+      {"/cfg/p", nullptr, "/cfg/p/gizzwick/gizzwick.conf"},
+      {"cfg", "/home/p", "/home/p/.config/gizzwick/gizzwick.conf"},
+      {"", "/home/p", "/home/p/.config/gizzwick/gizzwick.conf"},
+      {nullptr, "home/p", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings_file);
+    Surroundings where;
+    where.exe_folder = "/usr/bin";
+    where.xdg_config_home = c.xdg_config_home;
+    where.home = c.home;
+    const GameFolders folders = chooseGameFolders(
+        where, kLayout, [](const std::string& folder) { return folder == "/usr/share/gizzwick"; });
+    EXPECT_EQ(folders.settings_file, c.settings_file);
+    // Made on the first write, not at start-up.
+    EXPECT_EQ(folders.settings_folder,
+              c.settings_file.empty() ? "" : c.settings_file.substr(0, c.settings_file.rfind('/')));
   }
 }
 
@@ -166,7 +209,7 @@ TEST(GameFolders, LooksInEachFolderOnceAndNamesThemAll) {
   for (const LookCase& c : cases) {
     SCOPED_TRACE(c.what);
     const GameFolders folders =
-        chooseGameFolders(Surroundings{c.exe_folder, nullptr, "/home/p"}, c.layout,
+        chooseGameFolders(Surroundings{c.exe_folder, nullptr, nullptr, "/home/p"}, c.layout,
                           [](const std::string&) { return false; });
     EXPECT_EQ(folders.looked, c.looked);
     EXPECT_EQ(noDataMessage(folders), c.message);

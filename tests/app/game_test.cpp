@@ -18,7 +18,7 @@ class GameTest : public HeadlessTest {
     HeadlessTest::SetUp();
     cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
     platform::installSound();
-    platform::setFullscreenMode();
+    platform::showDisplay(platform::DisplayMode::FullScreen, 0);
   }
   void TearDown() override {
     cwd_.reset();
@@ -31,9 +31,8 @@ TEST_F(GameTest, IsWholeWhenBuilt) {
   Game game;
   World& world = game.world();
   const Pictures& pictures = world.pictures;
-  for (BITMAP* built :
-       {world.canvas.backBuffer(), world.canvas.stretchBuffer(), pictures.cursor(), pictures.fail(),
-        pictures.life(), pictures.logo(), pictures.titleBackground()})
+  for (BITMAP* built : {world.canvas.backBuffer(), pictures.cursor(), pictures.fail(),
+                        pictures.life(), pictures.logo(), pictures.titleBackground()})
     EXPECT_NE(built, nullptr);
   EXPECT_EQ(pictures.shopBackground(), nullptr) << "the day's background comes with a game";
   EXPECT_EQ(pictures.fieldBackground(), nullptr);

@@ -117,9 +117,8 @@ TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
   const auto& frames = headless::frames();
   ASSERT_GT(frames.size(), 200u);
   ASSERT_GE(early.size(), 3u);
-  // The grid is shown at once, with the screen acquired and no retrace wait.
+  // The grid is shown at once, with no wait for the screen.
   EXPECT_EQ(frames[0].ticks, 0);
-  EXPECT_TRUE(frames[0].acquired);
   EXPECT_FALSE(frames[0].vsynced);
   EXPECT_TRUE(isGrid(early[0]));
   // Nothing else happens for 1.5 s. The loop's first frame comes at once,

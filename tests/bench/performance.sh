@@ -58,7 +58,7 @@ echo "== A frame's cost on the test double (CPU time; target under 5% of the 16.
 frame_share() {
   awk -v frame="$frame_us" '
     { print }
-    $1 ~ /^BM_(Title|Day|Bonus)Frame/ || $1 ~ /^BM_DoubleSize/ {
+    $1 ~ /^BM_(Title|Day|Bonus)Frame/ {
       cpu = $4; unit = $5
       us = unit == "ns" ? cpu / 1000 : unit == "ms" ? cpu * 1000 : cpu
       share[$1] = sprintf("%-18s %8.1f us  %5.2f%% of a frame  %s", $1, us, 100 * us / frame,

@@ -1,7 +1,6 @@
 // What a frame costs: a frame of the title, of a day in the shop and of a
-// bonus round (logic, drawing and the present's doubling), and the doubling
-// of the 320x240 picture alone, against the library's general stretch it
-// replaces; and what building the game and proving every picture at
+// bonus round (logic, drawing and the present's search for the rows that
+// changed); and what building the game and proving every picture at
 // start-up cost, which the player waits for before the grid. Run from the
 // run folder, for the data files:
 //   cd build/run && ../tests/bench/present_bench
@@ -15,47 +14,9 @@
 #include "app/game.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "stage/present.h"
 #include "tests/support/players.h"
 
 namespace {
-
-struct Pictures {
-  Pictures() {
-    headless::reset();
-    platform::initLibrary();
-    set_color_depth(16);
-    small = create_bitmap(320, 240);
-    large = create_bitmap(640, 480);
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) putpixel(small, x, y, (x * 31 + y * 7) & 0xFFFF);
-  }
-  ~Pictures() {
-    destroy_bitmap(small);
-    destroy_bitmap(large);
-    platform::exitLibrary();
-  }
-  BITMAP* small;
-  BITMAP* large;
-};
-
-void BM_DoubleSize(benchmark::State& state) {
-  Pictures p;
-  for (auto _ : state) {
-    doubleSize(p.small, p.large);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_DoubleSize);
-
-void BM_LibraryStretch(benchmark::State& state) {
-  Pictures p;
-  for (auto _ : state) {
-    stretch_blit(p.small, p.large, 0, 0, 320, 240, 0, 0, 640, 480);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_LibraryStretch);
 
 // The game on the double, as the main routine builds it, gone at the end
 // of a benchmark.
@@ -66,7 +27,8 @@ struct HeadlessGame {
     set_color_depth(16);
     set_color_conversion(COLORCONV_24_TO_16);
     platform::installSound();
-    platform::setFullscreenMode();
+    platform::showDisplay(platform::DisplayMode::FullScreen, 0);
+    headless::setKeptPictures(0);
     srand(1);
     game = std::make_unique<Game>();
   }
@@ -80,13 +42,10 @@ struct HeadlessGame {
   std::unique_ptr<Game> game;
 };
 
-// The present's part of a frame that is the game's: the doubling, which
-// also finds the rows to send, and the clear. Sending them is the library's.
-void doubleAndClear(World& world) {
-  static std::vector<bool> changed;
-  doubleChangedRows(world.canvas.backBuffer(), world.canvas.stretchBuffer(), changed);
-  clear_bitmap(world.canvas.backBuffer());
-}
+// The present's part of a frame that is the game's: finding the rows that
+// changed, and the clear. Sending and scaling them is the X server's; the
+// double keeps no picture here, so it costs next to nothing.
+void presentAndClear(World& world) { world.canvas.present(); }
 
 // One frame of the title, where the background scrolls on every page: the
 // logic, the drawing and the doubling.
@@ -98,7 +57,7 @@ void BM_TitleFrame(benchmark::State& state) {
     // The first 250 frames of the cycle are dark and cheap.
     if (title.clock() < 250) title.setClock(250);
     title.runFrame(game.world(), game.game->table());
-    doubleAndClear(game.world());
+    presentAndClear(game.world());
   }
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
@@ -136,7 +95,7 @@ void BM_DayFrame(benchmark::State& state) {
       world.dayClock.start();
       state.ResumeTiming();
     }
-    doubleAndClear(world);
+    presentAndClear(world);
     // Keep the day going: the clock would end it after a minute.
     world.dayClock.setTimeLeft(6000);
     if (record.lives() < 2) record.setLives(3);
@@ -172,7 +131,7 @@ void BM_BonusFrame(benchmark::State& state) {
       setUpRound();
       state.ResumeTiming();
     }
-    doubleAndClear(world);
+    presentAndClear(world);
   }
 }
 BENCHMARK(BM_BonusFrame)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
@@ -185,7 +144,7 @@ void BM_BuildGame(benchmark::State& state) {
   set_color_depth(16);
   set_color_conversion(COLORCONV_24_TO_16);
   platform::installSound();
-  platform::setFullscreenMode();
+  platform::showDisplay(platform::DisplayMode::FullScreen, 0);
   for (auto _ : state) Game game;
   platform::exitLibrary();
 }

@@ -13,7 +13,7 @@ void GameFixture::SetUp() {
   headless::setTimeLimit(3600);
   cwd_ = std::make_unique<ScopedWorkingDir>(bakedDataDir());
   platform::installSound();
-  platform::setFullscreenMode();
+  platform::showDisplay(platform::DisplayMode::FullScreen, 0);
   srand(1);
   game_ = std::make_unique<Game>();
 }

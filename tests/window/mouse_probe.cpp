@@ -10,7 +10,7 @@ int main() {
   platform::installTimer();
   platform::installKeyboard();
   set_color_depth(16);
-  if (!platform::setFullscreenMode()) {
+  if (!platform::showDisplay(platform::DisplayMode::FullScreen, 0)) {
     std::printf("no graphics mode\n");
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/screen_size.h"
+#include "tests/window/player/shot.h"
 #include "tests/window/player/timing.h"
 
 namespace player {
@@ -17,8 +18,9 @@ void Hand::where(int& x, int& y) const {
   unsigned mask;
   XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX, &winY,
                 &mask);
-  x = rootX / kScreenScale;
-  y = rootY / kScreenScale;
+  const DisplayLayout layout = screenLayout(display_);
+  x = logicalX(layout, rootX);
+  y = logicalY(layout, rootY);
 }
 
 void Hand::moveTo(int x, int y, int maxSteps) {
@@ -29,7 +31,9 @@ void Hand::moveTo(int x, int y, int maxSteps) {
   unsigned mask;
   XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &fromX, &fromY, &winX, &winY,
                 &mask);
-  const int toX = x * kScreenScale + 1, toY = y * kScreenScale + 1;
+  const DisplayLayout layout = screenLayout(display_);
+  const int toX = windowX(layout, x) + layout.scale / 2,
+            toY = windowY(layout, y) + layout.scale / 2;
   int steps = (std::max(std::abs(toX - fromX), std::abs(toY - fromY)) + 7) / 8;
   int taken = std::min(steps, maxSteps);
   for (int i = 1; i <= taken; ++i) {

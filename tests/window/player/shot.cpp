@@ -21,15 +21,23 @@ int shiftOf(unsigned long mask) {
 
 }  // namespace
 
+DisplayLayout screenLayout(Display* display) {
+  return layoutIn(DisplayWidth(display, DefaultScreen(display)),
+                  DisplayHeight(display, DefaultScreen(display)));
+}
+
 bool Shot::grab(Display* display) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, kWindowWidth, kWindowHeight,
+  const DisplayLayout layout = screenLayout(display);
+  const int scale = layout.scale;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), layout.offsetX, layout.offsetY,
+                            unsigned(kScreenWidth * scale), unsigned(kScreenHeight * scale),
                             AllPlanes, ZPixmap);
   if (!image) return false;
   int redShift = shiftOf(image->red_mask), greenShift = shiftOf(image->green_mask),
       blueShift = shiftOf(image->blue_mask);
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) {
-      unsigned long p = XGetPixel(image, x * kScreenScale, y * kScreenScale);
+      unsigned long p = XGetPixel(image, x * scale + scale / 2, y * scale + scale / 2);
       unsigned char* out = &rgb_[(y * kScreenWidth + x) * 3];
       out[0] = (p & image->red_mask) >> redShift;
       out[1] = (p & image->green_mask) >> greenShift;
@@ -42,10 +50,10 @@ bool Shot::grab(Display* display) {
 bool Shot::save(const std::string& path) const {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
-  std::vector<unsigned char> row(kWindowWidth * 3);
+  std::vector<unsigned char> row(2 * kScreenWidth * 3);
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kWindowWidth; ++x) std::memcpy(&row[x * 3], at(x / kScreenScale, y), 3);
-    for (int i = 0; i < kScreenScale; ++i) std::fwrite(row.data(), 1, row.size(), out);
+    for (int x = 0; x < 2 * kScreenWidth; ++x) std::memcpy(&row[x * 3], at(x / 2, y), 3);
+    for (int i = 0; i < 2; ++i) std::fwrite(row.data(), 1, row.size(), out);
   }
   return std::fclose(out) == 0;
 }

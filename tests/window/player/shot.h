@@ -13,12 +13,17 @@
 
 #include "data/data_files.h"
 #include "gfx/bitmap_font.h"
+#include "platform/display_layout.h"
 #include "platform/screen_size.h"
 
 namespace player {
 
-// The picture on the screen in the game's logical pixels: one of the four
-// window pixels of each, as 8-bit RGB.
+// Where the game shows its picture on the X server's screen: full screen,
+// the picture at the largest whole scale that fits, centred.
+DisplayLayout screenLayout(Display* display);
+
+// The picture on the screen in the game's logical pixels: the middle window
+// pixel of each block, as 8-bit RGB.
 class Shot {
  public:
   // Takes the shot; false when the server gives no picture.
@@ -27,7 +32,8 @@ class Shot {
   // The RGB of logical pixel (x, y).
   const unsigned char* at(int x, int y) const { return &rgb_[(y * kScreenWidth + x) * 3]; }
 
-  // Writes the shot as the window showed it: raw 8-bit RGB, 640x480.
+  // Writes the shot as the game's picture at twice its size: raw 8-bit RGB,
+  // 640x480.
   bool save(const std::string& path) const;
 
  private:
