@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 
 #include "app/game.h"
@@ -63,6 +64,7 @@ class GameReplayTest : public ::testing::Test {
       GameFolders here;
       here.data = ".";
       here.score_file = "hi.dat";
+      here.settings_file = settingsFile_;
       code = runGizzwick(seed, here, [this](Game& game) { game_ = &game; });
     }
     digest << "exit " << code << " after " << frame << " frames\n";
@@ -75,6 +77,8 @@ class GameReplayTest : public ::testing::Test {
   }
 
   std::string dir_;
+  // Where the run keeps its display settings; empty for nowhere.
+  std::string settingsFile_;
   // The game of the run, while it runs.
   Game* game_ = nullptr;
 };
@@ -88,6 +92,36 @@ TEST_F(GameReplayTest, AWholeGame) {
     while (next < inputs.size() && inputs[next].frame <= frame) input = inputs[next++];
   });
   expectDigest(digest, "whole_game.expected");
+}
+
+// Alt+Enter or F11 in the middle of anything, over and over: on the title,
+// in the days, the tallies, the bonus round, the game over and the name
+// entry. The game plays exactly as without them, frame for frame, and the
+// last choice is kept.
+TEST_F(GameReplayTest, AWholeGameSwitchedBackAndForthPlaysTheSame) {
+  Replay replay = readReplay("whole_game.replay");
+  const auto& inputs = replay.inputs;
+  settingsFile_ = dir_ + "/gizzwick.conf";
+  size_t next = 0;
+  int switches = 0;
+  std::string digest = run(replay.seed, [&](int frame, Input& input) {
+    while (next < inputs.size() && inputs[next].frame <= frame) input = inputs[next++];
+    if (frame % 227 == 0) {
+      headless::pressDisplaySwitch();
+      ++switches;
+    }
+  });
+  std::ifstream in(replayPath("whole_game.expected"));
+  const std::string expected((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(digest, expected);
+  ASSERT_GT(switches, 40);
+  std::ifstream settings(settingsFile_);
+  std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  // The last press may have come after the last pass.
+  const bool window = platform::displayMode() == platform::DisplayMode::Window;
+  EXPECT_NE(text.find(window ? "display = window" : "display = fullscreen"), std::string::npos)
+      << text;
 }
 
 // Records whole_game.replay with a simple player: it starts a game, sells
