@@ -6,7 +6,8 @@ GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lam
   libasound2-dev libx11-dev libxrender-dev)
 # Packages the tests need on top.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev imagemagick x11-utils bc clang
-  libclang-rt-14-dev clang-format appstream desktop-file-utils clang-tidy cppcheck procps)
+  libclang-rt-14-dev clang-format appstream desktop-file-utils clang-tidy cppcheck procps openbox
+  wmctrl)
 
 # Installs whichever of the given packages are missing: apt-get as root,
 # through sudo otherwise.

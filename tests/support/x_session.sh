@@ -62,12 +62,13 @@ fail() {
 
 # ---- X servers, run folders, homes ------------------------------------------------
 
-# Starts a 640x480 virtual X server on a free display; sets x_display (":N")
-# and x_pid. NAME keeps its files apart from another server's. Not in a
+# Starts a virtual X server on a free display, 640x480 unless SIZE
+# ("WIDTHxHEIGHT") says otherwise; sets x_display (":N"), x_pid, x_width and
+# x_height. NAME keeps its files apart from another server's. Not in a
 # command substitution: that would wait for the server to end.
 start_x_server() {
-  local name=$1
-  Xvfb -displayfd 9 -screen 0 640x480x24 -nolisten tcp 9>"$work/$name.display" \
+  local name=$1 size=${2:-640x480}
+  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$work/$name.display" \
     2>"$work/$name.xvfb.log" &
   x_pid=$!
   for _ in $(seq 100); do
@@ -76,13 +77,61 @@ start_x_server() {
   done
   [ -s "$work/$name.display" ] || fail "Xvfb did not start: $(cat "$work/$name.xvfb.log")"
   x_display=:$(cat "$work/$name.display")
+  x_width=${size%x*}
+  x_height=${size#*x}
 }
 
-# The one server of a window test, as DISPLAY.
+# The one server of a window test, as DISPLAY, of SIZE (640x480 unless
+# given); the game is taken to fill its screen until game_in_window says
+# otherwise.
 start_x() {
-  start_x_server x
+  start_x_server x "${1:-640x480}"
   export DISPLAY=$x_display
+  export GIZZWICK_SCREEN=${x_width}x${x_height}
+  game_fills_screen
 }
+
+# ---- Where the game's picture is --------------------------------------------------
+
+# The picture's place, as the game lays it out in a window of W x H at
+# screen pixel (X, Y): the largest whole scale that fits, centred. Sets
+# lay_scale, lay_x and lay_y (the picture's corner on the screen) and tells
+# the checks and the player through GIZZWICK_GAME_RECT.
+lay_out_in() {
+  local x=$1 y=$2 w=$3 h=$4
+  lay_scale=$((w / 320 < h / 240 ? w / 320 : h / 240))
+  [ "$lay_scale" -ge 1 ] || lay_scale=1
+  lay_x=$((x + (w - 320 * lay_scale) / 2))
+  lay_y=$((y + (h - 240 * lay_scale) / 2))
+  export GIZZWICK_GAME_RECT="$x $y $w $h"
+}
+
+# The game full screen.
+game_fills_screen() { lay_out_in 0 0 "$x_width" "$x_height"; }
+
+# The game in its window, wherever the window manager put it: waits up to
+# five seconds for the window of the game's title, and lays the picture out
+# in its inside. Sets game_window (its id) and game_rect ("X Y W H").
+game_in_window() {
+  local info
+  game_window=""
+  for _ in $(seq 50); do
+    game_window=$(xdotool search --name '^Gizzwick starring Brisel$' 2>/dev/null | head -1)
+    [ -n "$game_window" ] && break
+    sleep 0.1
+  done
+  [ -n "$game_window" ] || fail "no window of the game's title"
+  info=$(xwininfo -id "$game_window")
+  game_rect="$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") \
+$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") \
+$(sed -n 's/.*Width: *//p' <<<"$info") $(sed -n 's/.*Height: *//p' <<<"$info")"
+  # shellcheck disable=SC2086
+  lay_out_in $game_rect
+}
+
+# The screen pixel in the middle of logical pixel X (or Y)'s block.
+at_x() { echo $((lay_x + lay_scale * $1 + lay_scale / 2)); }
+at_y() { echo $((lay_y + lay_scale * $1 + lay_scale / 2)); }
 
 # Prints the path of a fresh run folder, $work/NAME (run by default), as
 # ./play lays it out: the executable with the six data folders beside it.
@@ -155,13 +204,16 @@ press_key() {
   xdotool keyup "$1"
 }
 
-# A click at window pixel (X, Y): the pointer there, the button down for a
+# A click at screen pixel (X, Y): the pointer there, the button down for a
 # tenth of a second, up.
 click_at() {
   xdotool mousemove "$1" "$2" mousedown 1
   sleep 0.1
   xdotool mouseup 1
 }
+
+# A click on the game's logical pixel (X, Y).
+click_on() { click_at "$(at_x "$1")" "$(at_y "$2")"; }
 
 # The window player, in the run folder where it finds the game's pictures.
 play() { (cd "$data_dir" && exec "$player" "$@"); }
@@ -172,8 +224,8 @@ play() { (cd "$data_dir" && exec "$player" "$@"); }
 # below read.
 shot() { import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null; }
 
-# The RGB of window pixel (X, Y), and whether it is white or black.
-pixel() { od -An -tu1 -j $((($2 * 640 + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
+# The RGB of screen pixel (X, Y), and whether it is white or black.
+pixel() { od -An -tu1 -j $((($2 * x_width + $1) * 3)) -N3 "$work/shot.rgb" | xargs; }
 is_white() { [ "$(pixel "$1" "$2")" = "255 255 255" ]; }
 is_black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
 
@@ -183,6 +235,10 @@ is_black() { [ "$(pixel "$1" "$2")" = "0 0 0" ]; }
 shows_text() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" text "$@" >/dev/null); }
 shows_image() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" image "$@" >/dev/null); }
 shows_in_row() { (cd "$data_dir" && "$screen_check" "$work/shot.rgb" row "$@" >/dev/null); }
+# Whether the picture lies where the game's layout puts it, each logical
+# pixel a solid block and black around it in the game's window; says how
+# it is wrong when it is not.
+shows_layout() { "$screen_check" "$work/shot.rgb" layout; }
 
 # The screens the scripts wait for.
 title_shown() {

@@ -15,6 +15,7 @@ screen_check=$5
 sound_check=$6
 player=${7:-}
 source "$(dirname "$0")/../support/x_session.sh"
+source "$(dirname "$0")/shop_hand.sh"
 begin_session window
 
 # Whether the last screenshot shows the start-up grid: white lines every 32
@@ -182,132 +183,18 @@ case_pointer_mapping() {
 
 # ---- Playing a day as a person would ---------------------------------------
 
-# Starts day 1 from the title with a click of a tenth of a second, and waits
-# for play to begin.
-start_day() {
-  wait_for_screen 15 title_shown || fail "the title never appeared"
-  click_at 320 240
-  wait_for_screen 5 in_play || fail "a click did not start a day"
-}
-
-# Holds the button down over the belt until a toy riding by is picked.
-pick_a_toy() {
-  xdotool mousemove 300 416 mousedown 1
-  wait_for_screen 6 picking_a_customer
-  local picked=$?
-  xdotool mouseup 1
-  return $picked
-}
-
-# With a toy in hand, sweeps the pointer along the counter with the button
-# held until a customer is picked (the game then waits for the swing).
-pick_a_customer() {
-  local end=$((SECONDS + 12))
-  xdotool mousedown 1
-  while [ $SECONDS -le $end ]; do
-    for x in 196 304 420 524; do
-      xdotool mousemove $x 132
-      sleep 0.04
-    done
-    shot
-    if throwing; then
-      xdotool mouseup 1
-      return 0
-    fi
-    picking_a_customer || break
-  done
-  xdotool mouseup 1
-  return 1
-}
-
-# Gets the game to wait for a swing: a toy and a customer picked. Starts a
-# new game when the last one is over.
-ready_to_swing() {
-  for _ in $(seq 10); do
-    shot
-    if throwing; then return 0; fi
-    if title_shown; then start_day; fi
-    if picking_a_customer; then
-      pick_a_customer && return 0
-      continue
-    fi
-    wait_for_screen 8 picking_a_toy || continue
-    pick_a_toy && pick_a_customer && return 0
-  done
-  fail "could not get a toy and a customer picked"
-}
-
-# The earnings in the heads-up display ("$" and the number at the game's
-# (0, 8)), as screen pixels.
-record_earnings() { convert -size 640x480 -depth 8 "rgb:$work/shot.rgb" -crop 240x16+0+16 "rgb:$1"; }
-
-# Whether Brisel shows one of her throwing frames, wherever she stands.
-brisel_throws() {
-  shows_in_row 160 sprites/brisel/briselthrow1.bmp sprites/brisel/briselthrow2.bmp \
-    sprites/brisel/briselthrow3.bmp
-}
-
-# Watches what a move made of the waiting game, and echoes it: "sold" when
-# Brisel threw and the earnings rose as the toy landed, "thrown" when she
-# threw to a customer who did not want the toy, "kept" when the game still
-# waits for a swing, or "gone" when the customer ran out of patience
-# meanwhile (a try that says nothing).
-watch_swing() {
-  local threw=0
-  for _ in $(seq 12); do
-    shot
-    if brisel_throws; then
-      threw=1
-      break
-    fi
-    throwing || break
-  done
-  if [ $threw = 0 ]; then
-    throwing && echo kept || echo gone
-    return
-  fi
-  wait_for_screen 2 picking_a_toy
-  record_earnings "$work/after.rgb"
-  cmp -s "$work/before.rgb" "$work/after.rgb" && echo thrown || echo sold
-}
-
-# One try: the game made to wait for a swing, then the given command.
-swing() {
-  ready_to_swing
-  sleep 0.1
-  shot
-  record_earnings "$work/before.rgb"
-  "$@"
-  watch_swing
-}
-
-# 270 pixels in 30 moves spread over 300 ms.
-slow_swing() {
-  for _ in $(seq 30); do
-    xdotool mousemove_relative -- 9 0
-    sleep 0.01
-  done
-}
-
-# Moves of `count` motion events of `step` pixels, as arguments for one
-# xdotool call.
-burst() {
-  local count=$1 step=$2 args=()
-  for _ in $(seq "$count"); do args+=(mousemove_relative -- "$step" 0); done
-  echo "${args[@]}"
-}
-
-# A throw is a swing of 125 of the game's pixels, 250 of the window's,
-# between two of its samples, 30 a second. Swings made of many small motion
-# events, as a real mouse sends them, must throw; slow movements and short
-# swings must not.
-case_swing_throws() {
-  start_x
+# A throw is a swing of 125 units of two screen pixels each, whatever the
+# scale, between two of the game's samples, 30 a second. Swings made of many
+# small motion events, as a real mouse sends them, must throw; slow
+# movements and short swings must not. On a screen of SIZE, TRIES of each.
+swing_throws_on() {
+  local size=$1 tries=$2 failed=0
+  start_x "$size"
   route_sound_to_file
   start_game
   start_day
+  echo "on a $size screen, at ${lay_scale}x:"
 
-  local tries=20 failed=0
   # Counts the outcomes of `tries` tries that say something; sets thrown and
   # sold.
   count_swings() {
@@ -332,7 +219,7 @@ case_swing_throws() {
     count_swings xdotool $(burst "$1" "$2")
     echo "swing of $1 x $2 screen pixels in one burst: thrown $thrown of $tries," \
       "$sold of them shown in the earnings"
-    [ $thrown -ge 19 ] && [ $sold -ge 1 ] || failed=1
+    [ $thrown -ge $((tries - 1)) ] && [ $sold -ge 1 ] || failed=1
   done
 
   # The same length spread over 300 ms, and a burst 10 pixels short of the
@@ -347,6 +234,11 @@ case_swing_throws() {
   [ $failed = 0 ] || fail "the swings did not throw as they should"
   echo "PASS"
 }
+
+case_swing_throws() { swing_throws_on 640x480 20; }
+# The same hand at 4x: the same bursts of screen pixels throw, and the short
+# ones do not.
+case_swing_throws_4x() { swing_throws_on 1920x1080 10; }
 
 # Taps as short as xdotool makes them (a key or a button down for a few
 # milliseconds, less than a frame), as touchpads and quick fingers do: each
@@ -376,8 +268,8 @@ case_quick_taps() {
   clicks=0
   until throwing; do
     [ $clicks -lt 300 ] || fail "quick clicks picked no customer"
-    for x in 196 304 420 524; do
-      xdotool mousemove $x 132 click 1
+    for x in 98 152 210 262; do
+      xdotool mousemove "$(at_x $x)" "$(at_y 66)" click 1
       clicks=$((clicks + 1))
       sleep 0.03
     done

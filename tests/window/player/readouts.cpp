@@ -52,6 +52,8 @@ void look(Display* display, const Pictures& pictures) {
   std::printf("earnings %d misses %d spare lives %d day %d\n", pictures.earnings(shot),
               pictures.icons(shot, pictures.fail, 40, 16),
               pictures.icons(shot, pictures.life, 72, 0), pictures.day(shot));
+  // The day's timer, in hundredths, right-aligned under "TIMER".
+  std::printf("timer %d\n", pictures.numberIn(shot, 280, 312, 8, White));
   const Sign* signs[] = {&pictures.pickToy,      &pictures.pickCustomer, &pictures.throwIt,
                          &pictures.ready,        &pictures.gameOver,     &pictures.bonusCard,
                          &pictures.catchTheToys, &pictures.dayComplete,  &pictures.perfect};

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gfx/images.h"
+#include "tests/window/game_rect.h"
 
 namespace player {
 
@@ -22,8 +23,8 @@ int shiftOf(unsigned long mask) {
 }  // namespace
 
 DisplayLayout screenLayout(Display* display) {
-  return layoutIn(DisplayWidth(display, DefaultScreen(display)),
-                  DisplayHeight(display, DefaultScreen(display)));
+  return window_tests::gameLayoutOnScreen(DisplayWidth(display, DefaultScreen(display)),
+                                          DisplayHeight(display, DefaultScreen(display)));
 }
 
 bool Shot::grab(Display* display) {

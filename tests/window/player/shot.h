@@ -18,8 +18,8 @@
 
 namespace player {
 
-// Where the game shows its picture on the X server's screen: full screen,
-// the picture at the largest whole scale that fits, centred.
+// Where the game shows its picture on the X server's screen (the offset in
+// screen pixels): in the window the test names, or filling the screen.
 DisplayLayout screenLayout(Display* display);
 
 // The picture on the screen in the game's logical pixels: the middle window
