@@ -20,13 +20,21 @@ pick_a_toy() {
   return $picked
 }
 
-# With a toy in hand, sweeps the pointer along the counter with the button
-# held until a customer is picked (the game then waits for the swing).
+# With a toy in hand, sweeps the pointer to and fro along the counter with
+# the button held until a customer is picked (the game then waits for the
+# swing). The steps are 54 units of the swing apart, 40 ms each, at every
+# scale: a hand sweeping faster would throw by itself once a customer is
+# picked and the sweep goes on, the more so when a busy machine holds the
+# game back and two steps land in one of its samples.
 pick_a_customer() {
-  local end=$((SECONDS + 12))
+  local end=$((SECONDS + 12)) step=$((108 / lay_scale)) x=98 way=1
+  [ $step -ge 1 ] || step=1
   xdotool mousedown 1
   while [ $SECONDS -le $end ]; do
-    for x in 98 152 210 262; do
+    for _ in 1 2 3 4; do
+      x=$((x + way * step))
+      if [ $x -ge 262 ]; then x=262 way=-1; fi
+      if [ $x -le 98 ]; then x=98 way=1; fi
       xdotool mousemove "$(at_x $x)" "$(at_y 66)"
       sleep 0.04
     done
