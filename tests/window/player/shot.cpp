@@ -30,22 +30,34 @@ DisplayLayout screenLayout(Display* display) {
 bool Shot::grab(Display* display) {
   const DisplayLayout layout = screenLayout(display);
   const int scale = layout.scale;
-  XImage* image = XGetImage(display, DefaultRootWindow(display), layout.offsetX, layout.offsetY,
-                            unsigned(kScreenWidth * scale), unsigned(kScreenHeight * scale),
-                            AllPlanes, ZPixmap);
-  if (!image) return false;
-  int redShift = shiftOf(image->red_mask), greenShift = shiftOf(image->green_mask),
-      blueShift = shiftOf(image->blue_mask);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x) {
-      unsigned long p = XGetPixel(image, x * scale + scale / 2, y * scale + scale / 2);
-      unsigned char* out = &rgb_[(y * kScreenWidth + x) * 3];
-      out[0] = (p & image->red_mask) >> redShift;
-      out[1] = (p & image->green_mask) >> greenShift;
-      out[2] = (p & image->blue_mask) >> blueShift;
+  // One row of screen pixels through the middle of each row of blocks: at
+  // 9x the whole picture would be 25 MB for the server to copy out each
+  // time, and the player's looking would load the machine it measures.
+  // The server is held meanwhile, so that the rows come from one frame.
+  XGrabServer(display);
+  bool whole = true;
+  for (int y = 0; y < kScreenHeight && whole; ++y) {
+    XImage* row = XGetImage(display, DefaultRootWindow(display), layout.offsetX,
+                            layout.offsetY + y * scale + scale / 2, unsigned(kScreenWidth * scale),
+                            1, AllPlanes, ZPixmap);
+    if (!row) {
+      whole = false;
+      break;
     }
-  XDestroyImage(image);
-  return true;
+    const int redShift = shiftOf(row->red_mask), greenShift = shiftOf(row->green_mask),
+              blueShift = shiftOf(row->blue_mask);
+    for (int x = 0; x < kScreenWidth; ++x) {
+      unsigned long p = XGetPixel(row, x * scale + scale / 2, 0);
+      unsigned char* out = &rgb_[(y * kScreenWidth + x) * 3];
+      out[0] = (p & row->red_mask) >> redShift;
+      out[1] = (p & row->green_mask) >> greenShift;
+      out[2] = (p & row->blue_mask) >> blueShift;
+    }
+    XDestroyImage(row);
+  }
+  XUngrabServer(display);
+  XFlush(display);
+  return whole;
 }
 
 bool Shot::save(const std::string& path) const {
