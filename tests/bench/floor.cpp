@@ -1,19 +1,22 @@
 // The least a program on the game's library can spend to show a moving
-// 320x240 picture doubled in a 640x480 window at 60 Hz: the yardstick the
-// game's own share of a core is measured against. It starts the same
-// drivers the game starts (timer, sound, keyboard, mouse, a full-screen
-// 16-bit mode), and each frame does only what no game can skip: draws a
-// picture that changes in every row, waits as the game does for X to have
-// shown the last frame, doubles the picture, sends all of it to the screen,
-// and blocks on the library's timer until the next tick.
+// 320x240 picture on a whole screen at 60 Hz, the library's plain way: the
+// yardstick the game's own share of a core is measured against. It starts
+// the same drivers the game starts (timer, sound, keyboard, mouse, a
+// full-screen 16-bit mode of the screen's size), and each frame does only
+// what no game can skip: draws a picture that changes in every row, waits
+// as the game does for X to have shown the last frame, scales the picture
+// to the largest whole scale that fits the screen, centred in a bitmap of
+// the screen's size, sends all of it to the screen, and blocks on the
+// library's timer until the next tick.
 //
-//   floor SECONDS [library|by-hand]
+//   floor SECONDS [library|by-hand] [WIDTHxHEIGHT]
 //
-// "library" (the default) doubles with the library's own stretch_blit: the
+// "library" (the default) scales with the library's own stretch_blit: the
 // least a program on this library spends, the yardstick for the game's
-// target. "by-hand" doubles as the game's present does, with a loop the
-// compiler vectorises: a stricter yardstick, which leaves the game nothing
-// but its own drawing to spend.
+// target. "by-hand" doubles as the game's present once did, with a loop the
+// compiler vectorises: a stricter yardstick at 640x480 (the only size it
+// takes), which leaves the game nothing but its own drawing to spend. The
+// screen is 640x480 unless WIDTHxHEIGHT says otherwise.
 //
 // Runs for SECONDS (or until SIGTERM) and exits 0. Its picture has a
 // magenta frame two pixels wide around a pattern that scrolls, so that a
@@ -21,6 +24,7 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -85,11 +89,16 @@ void drawFrame(BITMAP* target, const BITMAP* pattern, int t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool by_hand = argc == 3 && std::strcmp(argv[2], "by-hand") == 0;
-  if (argc < 2 || argc > 3 || (argc == 3 && !by_hand && std::strcmp(argv[2], "library") != 0)) {
-    std::fprintf(stderr, "usage: floor SECONDS [library|by-hand]\n");
+  const bool by_hand = argc >= 3 && std::strcmp(argv[2], "by-hand") == 0;
+  int width = 640, height = 480;
+  if (argc < 2 || argc > 4 || (argc >= 3 && !by_hand && std::strcmp(argv[2], "library") != 0) ||
+      (argc == 4 && std::sscanf(argv[3], "%dx%d", &width, &height) != 2) ||
+      (by_hand && (width != 640 || height != 480))) {
+    std::fprintf(stderr, "usage: floor SECONDS [library|by-hand] [WIDTHxHEIGHT]\n");
     return 2;
   }
+  const int scale = std::max(1, std::min(width / 320, height / 240));
+  const int left = (width - 320 * scale) / 2, top = (height - 240 * scale) / 2;
   const int frames = std::atoi(argv[1]) * 60;
   if (allegro_init() != 0) return 1;
   std::signal(SIGTERM, onStop);
@@ -101,12 +110,13 @@ int main(int argc, char** argv) {
   install_keyboard();
   install_mouse();
   set_color_depth(16);
-  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) != 0) {
-    std::fprintf(stderr, "floor: no 640x480 mode: %s\n", allegro_error);
+  if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, width, height, 0, 0) != 0) {
+    std::fprintf(stderr, "floor: no %dx%d mode: %s\n", width, height, allegro_error);
     return 1;
   }
   BITMAP* back = create_bitmap(320, 240);
-  BITMAP* doubled = create_bitmap(640, 480);
+  BITMAP* doubled = create_bitmap(width, height);
+  clear_bitmap(doubled);
   BITMAP* pattern = create_bitmap(320, 240);
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) putpixel(pattern, x, y, makecol(x * 4 / 5, y, (x ^ y) & 255));
@@ -120,8 +130,8 @@ int main(int argc, char** argv) {
     if (by_hand)
       doubleSize(back, doubled);
     else
-      stretch_blit(back, doubled, 0, 0, 320, 240, 0, 0, 640, 480);
-    blit(doubled, screen, 0, 0, 0, 0, 640, 480);
+      stretch_blit(back, doubled, 0, 0, 320, 240, left, top, 320 * scale, 240 * scale);
+    blit(doubled, screen, 0, 0, 0, 0, width, height);
     clear_bitmap(back);
     waitForTick();
   }
