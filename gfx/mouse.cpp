@@ -49,20 +49,32 @@ void Mouse::poll() {
   readDevice();
   int dx, dy;
   platform::takePointerTravel(dx, dy);
-  travelX_ += dx;
-  travelY_ += dy;
-  bool sample = sampleCounter_ == 0;
-  if (trackAlways_ || sample) {
-    // The swing is what the hand did, counted move by move: where the
-    // pointer stands says nothing of it once the pointer has met the edge
-    // or the moves have crossed the game's own re-centring.
-    offsetX_ = swingMode_ ? travelX_ : x_ - centreX();
-    offsetY_ = swingMode_ ? travelY_ : y_ - centreY();
+  // The swing is what the hand did, counted move by move (where the pointer
+  // stands says nothing of it once it has met the edge or the moves have
+  // crossed the game's own re-centring), over the last samplePeriod frames
+  // as of every frame: a window that slides a frame at a time, so that a
+  // flick throws wherever it falls against the samples.
+  const int period = std::clamp(samplePeriod_, 1, kMostFramesPerSwing);
+  frameTravel_[newestFrame_] = {dx, dy};
+  int swingX = 0, swingY = 0;
+  for (int back = 0; back < period; ++back) {
+    const Travel& t =
+        frameTravel_[(newestFrame_ - back + kMostFramesPerSwing) % kMostFramesPerSwing];
+    swingX += t.x;
+    swingY += t.y;
   }
-  if (sample) {
-    travelX_ = travelY_ = 0;
-    if (swingMode_) placePointer(centreX(), centreY());
+  newestFrame_ = (newestFrame_ + 1) % kMostFramesPerSwing;
+  const bool sample = sampleCounter_ == 0;
+  if (swingMode_) {
+    offsetX_ = swingX;
+    offsetY_ = swingY;
+  } else if (trackAlways_ || sample) {
+    offsetX_ = x_ - centreX();
+    offsetY_ = y_ - centreY();
   }
+  // The pointer goes back to the centre at each sample, to leave the hand
+  // room to swing; its travel, not its place, is what counts.
+  if (sample && swingMode_) placePointer(centreX(), centreY());
 }
 
 void Mouse::pollPointer() { readDevice(); }
@@ -80,7 +92,8 @@ void Mouse::setSwingMode(bool on) {
   // The way to the customer is no part of the swing.
   int dx, dy;
   platform::takePointerTravel(dx, dy);
-  travelX_ = travelY_ = 0;
+  frameTravel_.fill({0, 0});
+  offsetX_ = offsetY_ = 0;
 }
 
 bool Mouse::takeClick() {

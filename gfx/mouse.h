@@ -3,13 +3,16 @@
 // only by the game's own placing of it since, and whether the left button
 // was down or pressed, however briefly, since the poll before.
 //
-// For the gameplay screens it also detects the throw: it takes a sample
-// every second poll and, in swing mode, pulls the pointer back to the centre
-// after each sample, so that the distance the player moved it in between
-// reads as a swing of the mouse. Coordinates are the game's logical pixels.
+// For the gameplay screens it also detects the throw: in swing mode, at every
+// poll, the hand's travel over the last two polls (a window that slides a
+// frame at a time) reads as a swing of the mouse, and the pointer is pulled
+// back to the centre every second poll so that the hand has room to move.
+// Coordinates are the game's logical pixels.
 #pragma once
 
 #include <allegro.h>
+
+#include <array>
 
 class Mouse {
  public:
@@ -25,10 +28,11 @@ class Mouse {
   // Removes the mouse driver.
   void uninstall();
 
-  // One poll of a gameplay frame: reads the pointer and the buttons, counts
-  // towards the next sample, and at a sample stores the offsets: in swing
-  // mode the pointer's travel since the last sample, after which it goes
-  // back to the centre; otherwise where it stands from the centre.
+  // One poll of a gameplay frame: reads the pointer and the buttons and
+  // counts towards the next sample. In swing mode the offsets are the hand's
+  // travel over the last samplePeriod polls, this one included, and at a
+  // sample the pointer goes back to the centre; otherwise, at a sample, the
+  // offsets are where the pointer stands from the centre.
   void poll();
   // Reads the pointer and the buttons without counting towards a sample: the
   // poll of the screens that have no throw.
@@ -45,7 +49,8 @@ class Mouse {
   void setSwingMode(bool on);
   bool swingMode() const { return swingMode_; }
 
-  // A swing: the travel since the last sample reached the threshold (>=).
+  // A swing: the travel over the last samplePeriod polls reached the
+  // threshold (>=).
   bool swungX() const;
   bool swungY() const;
 
@@ -101,9 +106,13 @@ class Mouse {
   bool leftPressed_ = false;
   bool clickLatch_ = false;
   bool installed_ = false;
-  // Travel since the last sample.
-  int travelX_ = 0;
-  int travelY_ = 0;
+  // The hand's travel in each of the last frames, newest at newestFrame_ - 1.
+  struct Travel {
+    int x, y;
+  };
+  static constexpr int kMostFramesPerSwing = 8;
+  std::array<Travel, kMostFramesPerSwing> frameTravel_{};
+  int newestFrame_ = 0;
 };
 
 // Installs the driver for the game's mouse: swings measured in the logical

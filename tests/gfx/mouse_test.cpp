@@ -1,6 +1,8 @@
 // The mouse's sampling cadence, swing-mode re-centring and swing thresholds.
 #include "gfx/mouse.h"
 
+#include <vector>
+
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"
@@ -158,6 +160,49 @@ TEST_F(MouseTest, ASwingIsEveryMoveSinceTheLastSample) {
   headless::setMouse(160, 120);
   mouse_.poll();
   EXPECT_EQ(mouse_.offsetX(), 0);
+}
+
+// A flick throws by how far the hand went within two frames, wherever it
+// falls against the game's samples; a slower movement never throws. Each
+// flick is the hand's travel in x in each frame, tried starting on either
+// frame of the sampling cadence.
+TEST_F(MouseTest, AFlickSwingsAtEveryPhaseAndASlowMovementNever) {
+  struct Flick {
+    const char* what;
+    std::vector<int> perFrame;
+    bool swings;
+  } flicks[] = {
+      {"130 in one frame", {130}, true},
+      {"63 and 63", {63, 63}, true},
+      {"60 and 65: the threshold exactly", {60, 65}, true},
+      {"62 and 62: one short", {62, 62}, false},
+      {"a flick's speed rising and falling", {20, 50, 80, 50, 20}, true},
+      {"to the left", {-70, -70}, true},
+      {"62 a frame for five frames", {62, 62, 62, 62, 62}, false},
+      {"30 a frame for eight frames", {30, 30, 30, 30, 30, 30, 30, 30}, false},
+      {"out and back in a frame each", {100, -100}, false},
+  };
+  for (const Flick& flick : flicks)
+    for (int phase = 0; phase < 2; ++phase) {
+      Mouse mouse;
+      mouse.init(320, 240);
+      mouse.setSwingThresholdX(125);
+      mouse.setSwingThresholdY(125);
+      mouse.setSwingMode(true);
+      for (int i = 0; i < phase; ++i) mouse.poll();
+      bool swung = false;
+      for (int dx : flick.perFrame) {
+        headless::setMouse(platform::mouseX() + dx, platform::mouseY());
+        mouse.poll();
+        swung = swung || mouse.swungX();
+      }
+      for (int i = 0; i < 3; ++i) {
+        mouse.poll();
+        swung = swung || mouse.swungX();
+      }
+      EXPECT_EQ(swung, flick.swings) << flick.what << ", starting on poll " << phase;
+      mouse.uninstall();
+    }
 }
 
 // The game sees the pointer and the buttons as the frame's poll found them,
