@@ -18,6 +18,10 @@
 //     exit 0 once that opening shows, 1 when SECONDS run out.
 //   window_player look 0
 //     Prints what the screen shows now, as the commands above read it.
+//   window_player flick PIXELS MILLISECONDS
+//     Flicks the pointer PIXELS window pixels sideways as a hand does with a
+//     plain USB mouse: reports at 125 Hz, the speed rising and falling
+//     smoothly over MILLISECONDS.
 //
 // Each command prints what it did and saw as lines of words and numbers,
 // for the log and for the window test to check. The player's parts are in
@@ -34,6 +38,7 @@
 #include "platform/platform.h"
 #include "tests/window/player/catcher.h"
 #include "tests/window/player/game_pictures.h"
+#include "tests/window/player/hand.h"
 #include "tests/window/player/readouts.h"
 #include "tests/window/player/shop_player.h"
 
@@ -41,7 +46,8 @@ int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
     std::fprintf(stderr,
                  "usage: window_player play-until-bonus|tally|look SECONDS\n"
-                 "       window_player catch SECONDS [FRAME.rgb]\n");
+                 "       window_player catch SECONDS [FRAME.rgb]\n"
+                 "       window_player flick PIXELS MILLISECONDS\n");
     return 2;
   }
   std::string command = argv[1];
@@ -55,6 +61,11 @@ int main(int argc, char** argv) {
   if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
     std::fprintf(stderr, "window_player: the X server has no test extension\n");
     return 2;
+  }
+  if (command == "flick" && argc == 4) {
+    player::Hand(display).handFlick(std::atoi(argv[2]), std::atoi(argv[3]));
+    XCloseDisplay(display);
+    return 0;
   }
   platform::initLibrary();
   set_color_depth(16);

@@ -184,9 +184,9 @@ case_pointer_mapping() {
 # ---- Playing a day as a person would ---------------------------------------
 
 # A throw is a swing of 125 units of two screen pixels each, whatever the
-# scale, between two of the game's samples, 30 a second. Swings made of many
-# small motion events, as a real mouse sends them, must throw; slow
-# movements and short swings must not. On a screen of SIZE, TRIES of each.
+# scale, within two of the game's frames. Swings made of many small motion
+# events, as a real mouse sends them, must throw; slow movements and short
+# swings must not. On a screen of SIZE, TRIES of each.
 swing_throws_on() {
   local size=$1 tries=$2 failed=0
   start_x "$size"

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/screen_size.h"
 #include "tests/window/player/shot.h"
@@ -67,6 +70,25 @@ void Hand::flick(int dx) {
     XTestFakeRelativeMotionEvent(display_, dx / 24, 0, CurrentTime);
     XFlush(display_);
     usleep(250);
+  }
+}
+
+void Hand::handFlick(int dx, int ms, int hz) {
+  using Clock = std::chrono::steady_clock;
+  const int reports = std::max(1, ms * hz / 1000);
+  const auto period = std::chrono::microseconds(ms * 1000 / reports);
+  const auto start = Clock::now();
+  int sent = 0;
+  for (int i = 1; i <= reports; ++i) {
+    // The distance a sin-squared speed covers by the i-th report.
+    const double u = double(i) / reports;
+    const int covered = int(std::lround(dx * (u - std::sin(2 * M_PI * u) / (2 * M_PI))));
+    if (covered != sent) {
+      XTestFakeRelativeMotionEvent(display_, covered - sent, 0, CurrentTime);
+      XFlush(display_);
+      sent = covered;
+    }
+    std::this_thread::sleep_until(start + i * period);
   }
 }
 

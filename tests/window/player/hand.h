@@ -30,6 +30,11 @@ class Hand {
   // within a few milliseconds, as a quick hand sends them.
   void flick(int dx);
 
+  // A flick as a hand makes it with a plain USB mouse: `dx` window pixels
+  // in `ms` milliseconds, reported at `hz` reports a second, the speed
+  // rising and falling smoothly (as sin squared) over the flick.
+  void handFlick(int dx, int ms, int hz = 125);
+
  private:
   Display* display_;
   bool down_ = false;
