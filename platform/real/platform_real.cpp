@@ -287,7 +287,13 @@ void removeMouse() {
   remove_mouse();
 }
 
+// The library reads X's events on its own thread every 10 ms or so, and a
+// hand's mouse reports every 8: moves that have reached the game by the
+// poll but wait for that thread would count in the next frame, and a
+// swing's two frames would hold three reports or five by chance. They are
+// taken here, at the poll, so that each frame holds what came before it.
 void pollMouse() {
+  if (_xwin.display) _xwin_handle_input();
   if (mouse_driver && mouse_driver->poll) poll_mouse();
 }
 
