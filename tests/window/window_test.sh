@@ -183,6 +183,23 @@ case_pointer_mapping() {
 
 # ---- Playing a day as a person would ---------------------------------------
 
+# Counts the outcomes of $tries tries of COMMAND... that say something (see
+# swing); sets thrown and sold.
+count_swings() {
+  thrown=0 sold=0
+  local counted=0 gone=0
+  while [ $counted -lt $tries ] && [ $gone -lt $tries ]; do
+    swing "$@" >"$work/outcome"
+    case $(cat "$work/outcome") in
+      sold) thrown=$((thrown + 1)) sold=$((sold + 1)) counted=$((counted + 1)) ;;
+      thrown) thrown=$((thrown + 1)) counted=$((counted + 1)) ;;
+      kept) counted=$((counted + 1)) ;;
+      gone) gone=$((gone + 1)) ;;
+    esac
+  done
+  [ $counted = $tries ] || fail "customers kept leaving before the swing"
+}
+
 # A throw is a swing of 125 units of two screen pixels each, whatever the
 # scale, within two of the game's frames. Swings made of many small motion
 # events, as a real mouse sends them, must throw; slow movements and short
@@ -195,22 +212,6 @@ swing_throws_on() {
   start_day
   echo "on a $size screen, at ${lay_scale}x:"
 
-  # Counts the outcomes of `tries` tries that say something; sets thrown and
-  # sold.
-  count_swings() {
-    thrown=0 sold=0
-    local counted=0 gone=0
-    while [ $counted -lt $tries ] && [ $gone -lt $tries ]; do
-      swing "$@" >"$work/outcome"
-      case $(cat "$work/outcome") in
-        sold) thrown=$((thrown + 1)) sold=$((sold + 1)) counted=$((counted + 1)) ;;
-        thrown) thrown=$((thrown + 1)) counted=$((counted + 1)) ;;
-        kept) counted=$((counted + 1)) ;;
-        gone) gone=$((gone + 1)) ;;
-      esac
-    done
-    [ $counted = $tries ] || fail "customers kept leaving before the swing"
-  }
   local thrown sold
   for kind in "3 100" "10 -27" "30 9"; do
     # shellcheck disable=SC2086
@@ -236,6 +237,27 @@ swing_throws_on() {
 }
 
 case_swing_throws() { swing_throws_on 640x480 20; }
+
+# Flicks as a hand makes them with a plain USB mouse (reports at 125 Hz, the
+# speed rising and falling smoothly): 500 screen pixels in 100 ms throw
+# wherever they fall against the game's frames, at least 19 times in 20;
+# 300 in 150 ms, half the speed at its fastest, never throw.
+case_hand_flicks() {
+  local tries=20 failed=0 thrown sold
+  start_x
+  route_sound_to_file
+  start_game
+  start_day
+  count_swings play flick 500 100
+  echo "500 screen pixels in 100 ms: thrown $thrown of $tries, $sold of them shown in the earnings"
+  [ $thrown -ge 19 ] && [ $sold -ge 1 ] || failed=1
+  tries=10
+  count_swings play flick 300 150
+  echo "300 screen pixels in 150 ms: thrown $thrown of $tries"
+  [ $thrown = 0 ] || failed=1
+  [ $failed = 0 ] || fail "the flicks did not throw as they should"
+  echo "PASS"
+}
 # The same hand at 4x: the same bursts of screen pixels throw, and the short
 # ones do not.
 case_swing_throws_4x() { swing_throws_on 1920x1080 10; }
