@@ -1,27 +1,33 @@
 #include "app/game.h"
 
 #include "platform/platform.h"
-#include "platform/screen_size.h"
 
 Game::Game() : flow_(world_, table_) {}
 
 Game::~Game() { platform::onLostDisplay(nullptr, nullptr); }
 
 void Game::showStartUpGrid() {
-  BITMAP* grid = world_.canvas.backBuffer();
-  for (int x = 0; x < kScreenWidth; x += 16) vline(grid, x, 0, kScreenHeight - 1, -1);
-  for (int y = 0; y < kScreenHeight; y += 16) hline(grid, 0, y, kScreenWidth - 1, -1);
-  world_.canvas.showNow();
-  platform::rest(1500);
+  gridShowing_ = true;
+  flow_.beginWithGrid([this] {
+    gridShowing_ = false;
+    if (scoresAsked_) readHighScores();
+  });
 }
 
 void Game::loadHighScores(const std::string& scoreFile, const std::string& problem) {
-  scoreFile_ = scoreFile;
-  if (scoreFile_.empty()) {
+  scoreFileDue_ = scoreFile;
+  scoreProblem_ = problem;
+  scoresAsked_ = true;
+  if (!gridShowing_) readHighScores();
+}
+
+void Game::readHighScores() {
+  if (scoreFileDue_.empty()) {
     useBuiltInHighScores(table_);
-    tellPlayer(problem + "; the high scores will not be saved");
+    tellPlayer(scoreProblem_ + "; the high scores will not be saved");
   } else {
-    ::loadHighScores(table_, scoreFile_);
+    ::loadHighScores(table_, scoreFileDue_);
+    scoreFile_ = scoreFileDue_;
   }
   // Only from here is the table in memory the player's: before, a lost
   // display would write the default table over the file.

@@ -23,16 +23,18 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  // A white grid of 16-pixel cells, shown for a second and a half while
-  // nothing else happens: the one wait outside the main loop. It stays in
-  // the back buffer, under the title's first frame.
+  // The run begins with a white grid of 16-pixel cells, shown for a second
+  // and a half before the title, as a mode of the main loop: a quit or a
+  // switch of the display meanwhile is answered within the frame. The table
+  // is read as the grid ends.
   void showStartUpGrid();
 
-  // Reads the table from `scoreFile`; with no file to keep the scores in
-  // (empty), plays the built-in table and says why (`problem`) in one line
-  // on standard error. From then on the table is the player's, and every
-  // way out saves it: the end of the loop, a failure in play, a lost
-  // display.
+  // Reads the table from `scoreFile` (at once, or as the start-up grid
+  // ends); with no file to keep the scores in (empty), plays the built-in
+  // table and says why (`problem`) in one line on standard error. From then
+  // on the table is the player's, and every way out saves it: the end of the
+  // loop, a failure in play, a lost display. A quit before then writes
+  // nothing.
   void loadHighScores(const std::string& scoreFile, const std::string& problem);
 
   // The main loop: one pass a frame, paced by the 60 Hz frame clock, until
@@ -62,6 +64,7 @@ class Game {
   HighScoreTable& table() { return table_; }
 
  private:
+  void readHighScores();
   void saveHighScores();
   // What a lost display must not take with it. It runs on whichever thread
   // found the display gone and touches nothing but the table and its file.
@@ -71,8 +74,15 @@ class Game {
   HighScoreTable table_{};
   GameFlow flow_;
   HighScoreSaver saver_;
-  // Where this run keeps the table; empty when it cannot keep it.
+  // Where this run keeps the table, once it is read; empty before, and when
+  // it cannot keep it.
   std::string scoreFile_;
+  // Where the table is to be read from, and why it cannot be, while the
+  // start-up grid shows.
+  bool gridShowing_ = false;
+  bool scoresAsked_ = false;
+  std::string scoreFileDue_;
+  std::string scoreProblem_;
   // The display as now shown, and where it is kept.
   DisplaySettings display_;
   std::string settingsFile_;

@@ -2,6 +2,8 @@
 // frame a pass; the timed ones count their frames on the frame clock.
 //
 //   mode        on                      -> mode                          by
+//   StartUp     1.5 s over              -> Title, the table read first   runStartUpFrame
+//               Escape                  -> the end of the program
 //   Title       a click                 -> Day, its opening due          startGame
 //               Escape                  -> the end of the program
 //   Day         its opening due         -> Opening, 1.5 s
@@ -38,11 +40,19 @@
 #include "scores/high_score_table.h"
 #include "stage/world.h"
 
+namespace {
+
+constexpr long kStartUpGridMs = 1500;
+
+}  // namespace
+
 GameFlow::GameFlow(World& world, HighScoreTable& table) : world_(world), table_(table) {
   record_.brisel().setPosition(120, 160);
 }
 
-bool GameFlow::inGame() const { return mode_ != Mode::Title && mode_ != Mode::NameEntry; }
+bool GameFlow::inGame() const {
+  return mode_ != Mode::StartUp && mode_ != Mode::Title && mode_ != Mode::NameEntry;
+}
 
 // ---- Keys ----------------------------------------------------------------------
 
@@ -65,7 +75,8 @@ void GameFlow::dropPresses(int scancode) {
 void GameFlow::handleKeys() {
   // The pass that opens the name entry reads the keys as the title does;
   // once it has begun it reads none.
-  const bool titleKeys = mode_ == Mode::Title || (mode_ == Mode::NameEntry && !naming_);
+  const bool titleKeys =
+      mode_ == Mode::StartUp || mode_ == Mode::Title || (mode_ == Mode::NameEntry && !naming_);
   const bool playKeys = mode_ == Mode::Day || mode_ == Mode::BonusRound;
 
   // One press leaves a game; a second, separate press on the title quits.
@@ -73,7 +84,7 @@ void GameFlow::handleKeys() {
   // score is kept.
   if (titleKeys) {
     if (keyActs(KEY_ESC, escapeLatch_)) {
-      if (mode_ == Mode::Title)
+      if (mode_ != Mode::NameEntry)
         finished_ = true;
       else
         quitAfterNaming_ = true;
@@ -84,7 +95,7 @@ void GameFlow::handleKeys() {
     dropPresses(KEY_ESC);
   }
 
-  if (mode_ == Mode::Title || (mode_ == Mode::NameEntry && !naming_)) {
+  if (titleKeys) {
     // P means nothing here: its presses are dropped, not kept for the next
     // game.
     dropPresses(KEY_P);
@@ -105,8 +116,11 @@ void GameFlow::handleKeys() {
 
 void GameFlow::runFrame() {
   switch (mode_) {
+    case Mode::StartUp:
+      runStartUpFrame();
+      break;
     case Mode::Title:
-      if (title_.runFrame(world_, table_) == TitleResult::StartGame) startGame();
+      runTitleFrame();
       break;
     case Mode::Opening:
       if (day_.runOpeningFrame(world_, record_)) mode_ = Mode::Day;
@@ -157,6 +171,29 @@ void GameFlow::runFrame() {
       runNameEntryFrame();
       break;
   }
+}
+
+void GameFlow::beginWithGrid(std::function<void()> started) {
+  started_ = std::move(started);
+  gridStart_.reset();
+  mode_ = Mode::StartUp;
+}
+
+// The grid lies under the title's first frame too.
+void GameFlow::runStartUpFrame() {
+  if (!gridStart_) gridStart_ = world_.frameClock.ticks();
+  BITMAP* grid = world_.canvas.backBuffer();
+  for (int x = 0; x < kScreenWidth; x += 16) vline(grid, x, 0, kScreenHeight - 1, -1);
+  for (int y = 0; y < kScreenHeight; y += 16) hline(grid, 0, y, kScreenWidth - 1, -1);
+  if (world_.frameClock.ticks() - *gridStart_ < frameOf(ticksIn(kStartUpGridMs))) return;
+  mode_ = Mode::Title;
+  if (started_) started_();
+  started_ = nullptr;
+  runTitleFrame();
+}
+
+void GameFlow::runTitleFrame() {
+  if (title_.runFrame(world_, table_) == TitleResult::StartGame) startGame();
 }
 
 // The player names the score of the game just over; the title then comes

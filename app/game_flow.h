@@ -5,6 +5,7 @@
 // (backgrounds, clocks, music, the title's restart).
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "day/bonus_round.h"
@@ -20,6 +21,7 @@ struct World;
 class GameFlow {
  public:
   enum class Mode {
+    StartUp,     // the white grid while the game starts
     Title,       // the title and attract sequence
     Opening,     // "Ready!" before a day in the shop
     Day,         // a day in the shop, its lose animation included
@@ -38,11 +40,16 @@ class GameFlow {
   GameFlow(const GameFlow&) = delete;
   GameFlow& operator=(const GameFlow&) = delete;
 
+  // Begins the run with the start-up grid instead of the title: a white
+  // grid of 16-pixel cells for a second and a half, then the title.
+  // `started` runs as the grid ends, before the title's first frame.
+  void beginWithGrid(std::function<void()> started);
+
   // The keys of one pass, as the mode allows: in a day or a bonus round
   // Escape leaves the game and P pauses; paused, P plays on; on the title
-  // Escape quits (after the name entry, when one is due). The timed modes
-  // and the name entry read no keys: a key tapped meanwhile is dropped, and
-  // one still held acts after them. A key acts on a new press, however
+  // and on the start-up grid Escape quits (after the name entry, when one
+  // is due). The timed modes and the name entry read no keys: a key tapped
+  // meanwhile is dropped, and one still held acts after them. A key acts on a new press, however
   // short, or when found down with no press of it taken yet; a held key
   // acts once.
   void handleKeys();
@@ -89,6 +96,8 @@ class GameFlow {
   const NameEntry* nameEntry() const { return naming_ ? &*naming_ : nullptr; }
 
  private:
+  void runStartUpFrame();
+  void runTitleFrame();
   void enterRound();
   void closeDay();
   void closeBonusRound();
@@ -108,6 +117,10 @@ class GameFlow {
   std::optional<NameEntry> naming_;
 
   Mode mode_ = Mode::Title;
+  // The start-up grid's first tick, once it is drawn, and what runs as it
+  // ends.
+  std::optional<unsigned> gridStart_;
+  std::function<void()> started_;
   // The mode the pause came from, and whether it stopped the day clock.
   Mode pausedFrom_ = Mode::Day;
   bool pauseStoppedClock_ = false;

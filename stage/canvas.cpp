@@ -38,5 +38,3 @@ void Canvas::present() {
   sendChangedRows();
   clear_bitmap(back_);
 }
-
-void Canvas::showNow() { sendChangedRows(); }

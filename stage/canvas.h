@@ -24,9 +24,6 @@ class Canvas {
   // shown the last picture, sends the rows of this one that differ from it,
   // and clears the back buffer.
   void present();
-  // Shows the back buffer at once, and leaves it as it is (the start-up
-  // grid, which lies under the first frame).
-  void showNow();
 
  private:
   void sendChangedRows();

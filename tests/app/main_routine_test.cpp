@@ -116,18 +116,17 @@ TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
 
   const auto& frames = headless::frames();
   ASSERT_GT(frames.size(), 200u);
-  ASSERT_GE(early.size(), 3u);
-  // The grid is shown at once, with no wait for the screen.
+  // The grid from the first frame on, shown at once, and nothing else for
+  // 1.5 s. The title's first frame comes then, with the grid still under
+  // it, and the title then clears it away.
+  ASSERT_GE(early.size(), 92u);
   EXPECT_EQ(frames[0].ticks, 0);
-  EXPECT_FALSE(frames[0].vsynced);
-  EXPECT_TRUE(isGrid(early[0]));
-  // Nothing else happens for 1.5 s. The loop's first frame comes at once,
-  // with the grid still under it, and the loop then clears it away.
-  EXPECT_NEAR(frames[1].seconds(), 1.5, 0.001);
-  EXPECT_TRUE(isGrid(early[1]));
-  EXPECT_TRUE(frames[1].vsynced);
-  EXPECT_FALSE(isGrid(early[2]));
-  EXPECT_EQ(early[2].logicalPixel(48, 7), 0);
+  for (size_t i = 0; i < 90; ++i) EXPECT_TRUE(isGrid(early[i])) << "frame " << i;
+  EXPECT_NEAR(early[89].seconds(), 89 / 60.0, 0.001);
+  EXPECT_NEAR(early[90].seconds(), 1.5, 0.001);
+  EXPECT_TRUE(isGrid(early[90]));
+  EXPECT_FALSE(isGrid(early[91]));
+  EXPECT_EQ(early[91].logicalPixel(48, 7), 0);
 
   // One frame per tick of the 60 Hz timer.
   EXPECT_EQ(framesBetween(2.0, 4.0), 120);
@@ -546,6 +545,7 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   switch (c.scene) {
     case Scene::Grid:
       quitAt = 0.5;
+      mode = Mode::StartUp;
       break;
     case Scene::Title:
       quitAt = 3.0;
@@ -623,10 +623,8 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
   ASSERT_FALSE(headless::frames().empty());
   EXPECT_LE(headless::frames().back().seconds(), quitAt + 1e-6);
-  if (c.scene != Scene::Grid) {
-    EXPECT_GT(headless::frames().back().seconds(), quitAt - 1.0 / 60)
-        << "every frame up to the signal was shown";
-  }
+  EXPECT_GT(headless::frames().back().seconds(), quitAt - 1.0 / 60)
+      << "every frame up to the signal was shown";
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
