@@ -48,6 +48,10 @@ void Game::run() {
         flow_.finishForQuit();
         break;
       }
+      if (platform::takeCloseRequest()) {
+        flow_.closeWindow();
+        break;
+      }
       runPass();
     }
   } catch (const std::string&) {
@@ -89,9 +93,11 @@ void Game::runPass() {
   // Answered in every mode, and within the frame: nothing of the game
   // waits for it or is restarted by it.
   if (platform::takeDisplaySwitch()) switchDisplay();
+  if (!platform::hasFocus()) flow_.windowUnfocused();
   platform::pollKeyboard();
   flow_.handleKeys();
   flow_.runFrame();
+  platform::confinePointer(flow_.keepsPointer());
   // A tick that came while the frame was worked out is not waited for: the
   // next frame waits for one after its present began, so a slow frame is
   // never caught up.

@@ -39,7 +39,8 @@ class Game {
 
   // The main loop: one pass a frame, paced by the 60 Hz frame clock, until
   // the player quits from the title or a quit is asked for from outside (a
-  // signal), which is answered within the frame. Then the table is saved.
+  // signal, the window manager's close), which is answered within the
+  // frame. Then the table is saved.
   // A failure thrown in play (a picture changed since start-up) saves the
   // table before it goes on.
   void run();
@@ -49,9 +50,10 @@ class Game {
   void keepDisplaySettings(const std::string& file, const std::string& folder,
                            const DisplaySettings& settings);
 
-  // One pass of the main loop: a switch of the display when asked for, the
-  // keys, one frame of the current mode, the present, and the wait for the
-  // next frame tick (cut short by a quit).
+  // One pass of the main loop: a switch of the display when asked for, a
+  // pause when the window has lost the focus, the keys, one frame of the
+  // current mode, the pointer kept in the window or let go, the present, and
+  // the wait for the next frame tick (cut short by a quit).
   void runPass();
 
   // Switches between a window and full screen, whatever the game is doing,

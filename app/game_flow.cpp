@@ -10,7 +10,7 @@
 //               no lives at an opening  -> GameOver, 7 s
 //               the clock running out   -> DayTally                      closeDay
 //               Escape                  -> Title                         leaveGame
-//               P                       -> Paused                        pauseGame
+//               P, the focus gone       -> Paused                        pauseGame
 //   Opening     1.5 s over              -> Day, its frame played at once
 //   GameOver    7 s over                -> NameEntry for a high score,   endGame
 //                                          else Title
@@ -19,13 +19,15 @@
 //   BonusRound  its card due            -> BonusCard, 1.5 s
 //               every toy gone          -> BonusTally                    closeBonusRound
 //               (the day clock's time running out does not end it)
-//               Escape, P               -> Title, Paused                 leaveGame, pauseGame
+//               Escape, P, focus gone   -> Title, Paused                 leaveGame, pauseGame
 //   BonusCard   1.5 s over              -> BonusRound, its frame played at once
 //   BonusTally  counted, and 1.5 s on   -> Day, the opening due          setUpNextDay
 //   Paused      P again                 -> the mode it paused, its       resumeGame
 //                                          frame played at once
 //   NameEntry   "END!"                  -> Title, or the end of the      finishNameEntry
 //                                          program after an Escape
+//   any         the window manager's    -> the end of the program        closeWindow
+//               close, a quit signal
 //
 // Each change runs the leaving mode's exit and the next mode's entry here:
 // backgrounds, clocks, music and the title's restart. The title and the
@@ -133,6 +135,8 @@ void GameFlow::runFrame() {
           mode_ = Mode::Opening;
           break;
         case DayResult::GameOver:
+          // Nothing of the day's tune goes on under "Game  Over" and after.
+          world_.music.mainLevel().stop();
           mode_ = Mode::GameOver;
           break;
         case DayResult::DayOver:
@@ -310,6 +314,10 @@ void GameFlow::endGame() {
 }
 
 void GameFlow::leaveGame() {
+  // A click in the frame of the Escape was aimed at the shop, and must not
+  // start a game on the title's first frame. A button still held stays
+  // latched from the press that started this game.
+  world_.mouse.pollPointer();
   world_.music.mainLevel().stop();
   world_.music.bonusRound().stop();
   world_.music.gameOver().stop();
@@ -324,8 +332,12 @@ void GameFlow::pauseGame() {
   // A bonus round is timed by its falling toys, so its clock keeps running.
   // A day's clock stands still, and runs again after only if it ran before:
   // during the lose animation it already stands.
-  pauseStoppedClock_ = !isBonusDay(record_.dayNumber()) && world_.dayClock.running();
+  const bool bonusDay = isBonusDay(record_.dayNumber());
+  pauseStoppedClock_ = !bonusDay && world_.dayClock.running();
   if (pauseStoppedClock_) world_.dayClock.stop();
+  // Likewise the tune: a life being lost has already stopped it.
+  pauseStoppedTune_ = world_.music.mainLevel().state() != MusicTrack::State::Unloaded ||
+                      world_.music.bonusRound().state() != MusicTrack::State::Unloaded;
   world_.music.mainLevel().stop();
   world_.music.bonusRound().stop();
   pausedFrom_ = mode_;
@@ -334,10 +346,20 @@ void GameFlow::pauseGame() {
 
 void GameFlow::resumeGame() {
   if (pauseStoppedClock_) world_.dayClock.start();
-  // Play goes on with the day's tune from its start; the next feed starts it.
-  if (isBonusDay(record_.dayNumber()))
-    world_.music.bonusRound().load();
-  else
-    world_.music.mainLevel().load();
+  // Play goes on with the tune from its start; the next feed starts it.
+  if (pauseStoppedTune_) {
+    if (isBonusDay(record_.dayNumber()))
+      world_.music.bonusRound().load();
+    else
+      world_.music.mainLevel().load();
+  }
   mode_ = pausedFrom_;
+}
+
+void GameFlow::windowUnfocused() {
+  if (mode_ == Mode::Day || mode_ == Mode::BonusRound) pauseGame();
+}
+
+bool GameFlow::keepsPointer() const {
+  return inGame() && mode_ != Mode::Paused && mode_ != Mode::GameOver;
 }

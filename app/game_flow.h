@@ -76,10 +76,23 @@ class GameFlow {
   void setUpNextDay(bool afterBonus);
   // P during a game: "Pause!" with the day clock and the music stopped.
   void pauseGame();
-  // P again: play goes on with the day's tune (the bonus round's on a bonus
-  // day) loaded again from its start, the clock running again if the pause
+  // P again: play goes on with the tune that played when it paused (the
+  // day's or the bonus round's), loaded again from its start, and none when
+  // none played (a life being lost); the clock runs again if the pause
   // stopped it.
   void resumeGame();
+
+  // The window has no keyboard focus: a day or a bonus round pauses as P
+  // pauses it, so that no life is lost while the player is elsewhere; in
+  // any other mode nothing happens (a day that begins while the window has
+  // none pauses at its first frame of play).
+  void windowUnfocused();
+  // The close of the window manager: the game ends as a quit from outside
+  // does, and the program with it.
+  void closeWindow() { finishForQuit(); }
+  // Whether the pointer is to be kept inside the window: while a game is
+  // played, from its first opening to its "Game  Over", the pause excepted.
+  bool keepsPointer() const;
 
   Mode mode() const { return mode_; }
   // A game is running (any mode from its first opening to its game over).
@@ -124,6 +137,8 @@ class GameFlow {
   // The mode the pause came from, and whether it stopped the day clock.
   Mode pausedFrom_ = Mode::Day;
   bool pauseStoppedClock_ = false;
+  // The tune that played when the pause came, if any.
+  bool pauseStoppedTune_ = false;
   // A press of Escape or P has been acted on and the key may still be held.
   bool escapeLatch_ = false;
   bool pauseLatch_ = false;

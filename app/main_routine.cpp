@@ -43,6 +43,8 @@ void startUp(const std::string& problem, const GameFolders& folders, const Launc
   if (!problem.empty()) throw problem;
   checkDataFiles();
   platform::setWindowTitle("Gizzwick starring Brisel");
+  // The class is the desktop entry's StartupWMClass.
+  platform::setWindowClass("gizzwick", "Gizzwick");
   platform::installTimer();
   platform::reserveVoices(6, 1);
   platform::installSound();

@@ -102,6 +102,12 @@ void setDesktop(const platform::Desktop& desktop);
 bool displayShown();
 int windowScaleAsked();
 const std::string& windowTitle();
+// The window's name and class, and the length of its icon's numbers.
+const std::string& windowName();
+const std::string& windowClass();
+size_t windowIconLength();
+// Whether the pointer is kept inside the window now.
+bool pointerConfined();
 // Messages shown to the player, in order.
 const std::vector<std::string>& messages();
 int vsyncCount();
@@ -118,6 +124,11 @@ int pointerPixelX();
 int pointerPixelY();
 // A press of Alt+Enter or F11, for takeDisplaySwitch.
 void pressDisplaySwitch();
+// The window manager's close, as its close button or Alt+F4 sends it.
+void requestClose();
+// The window gains or loses the keyboard focus (it has it at first); losing
+// it lets the pointer go at once, as the X server does.
+void setFocus(bool focused);
 void setMouseButtons(int buttons);
 void setKey(int scancode, bool down);
 // Where the game last placed the pointer itself, or (-1, -1).

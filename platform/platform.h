@@ -12,6 +12,8 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,30 @@ void vsync();
 // again. The first picture after a display is shown or changed is sent
 // whole, whatever the flags say.
 void showOnScreen(BITMAP* picture, const std::vector<bool>& changed);
+
+// ---- The window among the desktop's ------------------------------------------
+
+// The window's name and class for the window manager and the desktop, which
+// match the window to the game's desktop entry by its class. Call before
+// showDisplay, so that the window is known by them from its first showing.
+void setWindowClass(const char* name, const char* className);
+// The window's icon: `length` numbers holding each size in turn, its width,
+// its height and then its pixels row by row, each 0xAARRGGBB. Call before
+// showDisplay. The numbers must stay for as long as the window does.
+void setWindowIcon(const std::uint32_t* icon, std::size_t length);
+// Whether the window manager asked the game to close since the last call:
+// the window's close button, Alt+F4, the desktop session ending.
+bool takeCloseRequest();
+// Whether the game's window has the keyboard focus. It has until the
+// desktop says otherwise: before the window is shown, and with no window
+// manager to give the focus, it counts as having it. A passing grab of the
+// keyboard (Alt+Tab while it is held, a shortcut) does not take it.
+bool hasFocus();
+// Keeps the pointer inside the game's window while `confined` is asked for
+// and the window has the focus, and lets it go otherwise, at once when the
+// focus goes. Asked every frame; when the X server refuses (another program
+// holds the pointer), the next frame tries again.
+void confinePointer(bool confined);
 
 // ---- Time -----------------------------------------------------------------
 

@@ -55,6 +55,11 @@ struct World {
   std::vector<uint16_t> screen;
   bool screenHeld = false;
   std::string title;
+  std::string windowName, windowClass;
+  size_t iconLength = 0;
+  int closeRequests = 0;
+  bool focused = true;
+  bool confined = false;
   std::vector<std::string> messages;
   int vsyncs = 0;
   bool vsyncSincePresent = false;
@@ -222,6 +227,25 @@ bool takeDisplaySwitch() {
 }
 
 bool graphicsModeSet() { return world.modeSet; }
+
+void setWindowClass(const char* name, const char* className) {
+  world.windowName = name;
+  world.windowClass = className;
+}
+
+void setWindowIcon(const std::uint32_t*, std::size_t length) { world.iconLength = length; }
+
+bool takeCloseRequest() {
+  if (world.closeRequests == 0) return false;
+  --world.closeRequests;
+  return true;
+}
+
+bool hasFocus() { return world.focused; }
+
+// As on X, the pointer stays free while the window has no focus, and until
+// there is a window.
+void confinePointer(bool confined) { world.confined = confined && world.focused && world.modeSet; }
 
 void setTextMode() { world.modeSet = false; }
 
@@ -533,6 +557,21 @@ int pointerPixelX() { return world.pointerX; }
 int pointerPixelY() { return world.pointerY; }
 
 void pressDisplaySwitch() { ++world.displaySwitches; }
+
+void requestClose() { ++world.closeRequests; }
+
+void setFocus(bool focused) {
+  world.focused = focused;
+  if (!focused) world.confined = false;
+}
+
+bool pointerConfined() { return world.confined; }
+
+const std::string& windowName() { return world.windowName; }
+
+const std::string& windowClass() { return world.windowClass; }
+
+size_t windowIconLength() { return world.iconLength; }
 
 void setDesktop(const platform::Desktop& desktop) {
   world.desktop = desktop;

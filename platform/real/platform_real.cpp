@@ -108,6 +108,35 @@ void watchForALostDisplay();
 
 bool readDesktop(Desktop& desktop) { return underX() && x11::readDesktop(desktop); }
 
+// ---- The window among the desktop's -------------------------------------------
+
+namespace {
+
+std::atomic<bool> close_requested{false};
+
+// Called by the library's input thread when the window manager asks the
+// window to close.
+void onCloseButton() {
+  close_requested = true;
+  wakeWaiters();
+}
+
+}  // namespace
+
+void setWindowClass(const char* name, const char* className) {
+  if (underX()) x11::setClass(name, className);
+}
+
+void setWindowIcon(const std::uint32_t* icon, std::size_t length) {
+  if (underX()) x11::setIcon(icon, length);
+}
+
+bool takeCloseRequest() { return close_requested.exchange(false); }
+
+bool hasFocus() { return x11::focused(); }
+
+void confinePointer(bool confined) { x11::confinePointer(confined); }
+
 // The library's window is opened at the picture's own size, so that its
 // screen, which the game never draws into, costs no more than that; the
 // window module then sizes the window and scales the picture onto it.
@@ -121,6 +150,7 @@ bool showDisplay(DisplayMode mode, int windowScale) {
       return false;
     }
     watchForALostDisplay();
+    set_close_button_callback(onCloseButton);
   }
   x11::show(mode, windowScale);
   return true;

@@ -48,6 +48,11 @@ struct State {
   bool managed = false;  // a window manager runs
   Atom wmState = None, wmFullScreen = None;
 
+  // The keyboard focus, as the window's focus events tell it; the pointer
+  // kept in the window by a grab on the library's connection.
+  bool focused = true;
+  bool confined = false;
+
   // The logical pixel the pointer is to stay on through a change of mode.
   bool holdPointer = false;
   int heldX = 0, heldY = 0;
@@ -190,6 +195,41 @@ void layOut(int width, int height) {
   }
 }
 
+// The grab that keeps the pointer in the window is the library's own
+// client's, so that the pointer's events still reach the library as before:
+// a grab by this module's connection would take them all for itself.
+void grabPointer() {
+  XLOCK();
+  const int result = XGrabPointer(_xwin.display, _xwin.window, True,
+                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                  GrabModeAsync, GrabModeAsync, _xwin.window, None, CurrentTime);
+  XUNLOCK();
+  state.confined = result == GrabSuccess;
+}
+
+void releasePointer() {
+  if (!state.confined) return;
+  XLOCK();
+  XUngrabPointer(_xwin.display, CurrentTime);
+  XFlush(_xwin.display);
+  XUNLOCK();
+  state.confined = false;
+}
+
+// The focus goes and comes with the window manager's choice of window. A
+// grab of the keyboard (the window manager's Alt+Tab while it is held, or
+// one of its shortcuts) moves it only for as long as it lasts, and the
+// focus that follows the pointer without a window manager, or moves to the
+// window's own child, does not leave the game.
+void noteFocus(const XFocusChangeEvent& event) {
+  if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+  if (event.detail == NotifyInferior || event.detail == NotifyPointer ||
+      event.detail == NotifyPointerRoot || event.detail == NotifyDetailNone)
+    return;
+  state.focused = event.type == FocusIn;
+  if (!state.focused) releasePointer();
+}
+
 void handleEvents() {
   while (XPending(state.display) > 0) {
     XEvent event;
@@ -198,6 +238,9 @@ void handleEvents() {
       layOut(event.xconfigure.width, event.xconfigure.height);
     else if (event.type == Expose)
       state.wholeDue = true;
+    else if ((event.type == FocusIn || event.type == FocusOut) &&
+             event.xfocus.window == state.frame)
+      noteFocus(event.xfocus);
   }
   if (exposed.exchange(false)) state.wholeDue = true;
 }
@@ -327,7 +370,7 @@ bool open() {
   state.managed = windowManagerRuns(display);
   state.wmState = XInternAtom(display, "_NET_WM_STATE", False);
   state.wmFullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  XSelectInput(display, state.frame, StructureNotifyMask);
+  XSelectInput(display, state.frame, StructureNotifyMask | FocusChangeMask);
   XSelectInput(display, state.drawing, ExposureMask);
   XLOCK();
   _xwin_window_redrawer = takeOverRedraw;
@@ -343,6 +386,7 @@ void close() {
     if (state.bitsPerPixel == 32) state.image->data = nullptr;
     XDestroyImage(state.image);
   }
+  releasePointer();
   XRenderFreePicture(state.display, state.source);
   XRenderFreePicture(state.display, state.target);
   XFreePixmap(state.display, state.pixmap);
@@ -416,6 +460,44 @@ void present(BITMAP* picture, const std::vector<bool>& changed) {
 
 void waitShown() {
   if (state.display) XSync(state.display, False);
+}
+
+void setClass(const char* name, const char* className) {
+  // The library keeps them for a window it makes later; the one it has
+  // already carries the library's own.
+  xwin_set_window_name(name, className);
+  Display* display = _xwin.display;
+  if (!display || _xwin.wm_window == None) return;
+  XClassHint* hint = XAllocClassHint();
+  if (!hint) return;
+  hint->res_name = const_cast<char*>(name);
+  hint->res_class = const_cast<char*>(className);
+  XLOCK();
+  XSetClassHint(display, _xwin.wm_window, hint);
+  XUNLOCK();
+  XFree(hint);
+}
+
+void setIcon(const std::uint32_t* icon, std::size_t length) {
+  Display* display = _xwin.display;
+  if (!display || _xwin.wm_window == None || length == 0) return;
+  // A property of 32-bit items takes them as longs.
+  std::vector<long> items(icon, icon + length);
+  XLOCK();
+  Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
+  XChangeProperty(display, _xwin.wm_window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(items.data()), int(length));
+  XUNLOCK();
+}
+
+bool focused() { return state.focused; }
+
+void confinePointer(bool confined) {
+  if (!state.display) return;
+  if (!confined || !state.focused)
+    releasePointer();
+  else if (!state.confined)
+    grabPointer();
 }
 
 }  // namespace platform::x11

@@ -12,6 +12,8 @@
 
 #include <allegro.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/display_layout.h"
@@ -48,5 +50,14 @@ DisplayLayout layout();
 void present(BITMAP* picture, const std::vector<bool>& changed);
 // Waits until the X server has drawn everything sent.
 void waitShown();
+
+// The window's class, and its icon (see platform::setWindowIcon), on the
+// library's window before it is first shown.
+void setClass(const char* name, const char* className);
+void setIcon(const std::uint32_t* icon, std::size_t length);
+// Whether the window has the keyboard focus, as of the last present.
+bool focused();
+// Keeps the pointer in the window, or lets it go (platform::confinePointer).
+void confinePointer(bool confined);
 
 }  // namespace platform::x11

@@ -181,6 +181,24 @@ TEST_F(GameFlowDayTest, AClickDuringGameOverStartsNoGame) {
   EXPECT_TRUE(flow().inGame());
 }
 
+// A click in the frame of the Escape that leaves a game was aimed at the
+// shop: the title does not take it for a new game. The next click does.
+TEST_F(GameFlowDayTest, AClickInTheFrameOfTheEscapeThatLeavesStartsNoGame) {
+  runThroughOpening();
+  runFrames(30);
+  headless::setMouseButtons(1);  // a tap, between two frames
+  headless::setMouseButtons(0);
+  headless::setKey(KEY_ESC, true);
+  runFrames(1);
+  headless::setKey(KEY_ESC, false);
+  ASSERT_EQ(flow().mode(), Mode::Title);
+  runFrames(60);
+  EXPECT_FALSE(flow().inGame()) << "the click made with the Escape started a game";
+  headless::setMouseButtons(1);
+  runFrames(1);
+  EXPECT_TRUE(flow().inGame());
+}
+
 // The game over makes the name entry due; it runs a frame a pass until
 // "END!", and the title then starts from its first frame, with the new name
 // on its high-score page. The press on "END!" is still held as the title

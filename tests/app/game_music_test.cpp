@@ -134,6 +134,39 @@ TEST_F(GameMusicTest, EscapeStopsEveryTuneOfAGame) {
   EXPECT_EQ(headless::streams().size(), 3u);
 }
 
+// A pause while a life is being lost, when the tune has already stopped,
+// brings none back: on the last life none plays on under "Game  Over", the
+// name entry or the title, and on any other the next opening starts it.
+TEST_F(GameMusicTest, APauseDuringTheLoseAnimationBringsBackNoTune) {
+  for (int lives : {1, 2}) {
+    SCOPED_TRACE(std::to_string(lives) + " lives");
+    flow().startGame();
+    runThroughOpening();
+    record().setLives(lives);
+    runFrames(30);
+    record().setMisses(3);
+    runFrames(30);  // into the lose animation, the tune stopped
+    ASSERT_EQ(world().music.mainLevel().state(), State::Unloaded);
+    const size_t streamsBefore = headless::streams().size();
+    pauseAndResume();
+    runFrames(100);
+    EXPECT_EQ(headless::streams().size(), streamsBefore) << "no tune during the animation";
+    runFrames(50);  // to the next opening
+    EXPECT_EQ(world().music.mainLevel().state(), State::Unloaded);
+    if (lives == 1) {
+      EXPECT_EQ(flow().mode(), GameFlow::Mode::GameOver);
+      runWhile(GameFlow::Mode::GameOver);
+      for (int i = 0; i < 300; ++i) flow().runFrame();
+      for (const auto& stream : headless::streams())
+        EXPECT_NE(stream.stopTicks, -1) << "every stream of the game is stopped";
+    } else {
+      runThroughOpening();
+      EXPECT_EQ(world().music.mainLevel().state(), State::Playing) << "the next day's tune";
+      flow().leaveGame();
+    }
+  }
+}
+
 class GameOverMusicTest : public GameMusicTest {
  protected:
   // Plays until the opening finds no lives left, and returns the time the

@@ -519,12 +519,74 @@ TEST_F(MainRoutineTest, APictureFailingInPlaySavesTheTableFirst) {
 
 void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
 
-class QuitSignalTest : public MainRoutineTest, public ::testing::WithParamInterface<QuitCase> {};
+// The game run to a scene, for something to come in it.
+class SceneTest : public MainRoutineTest {
+ protected:
+  struct Moment {
+    double seconds;       // when the scene shows
+    GameFlow::Mode mode;  // the mode it is in then
+  };
+  // Schedules what takes the game to `scene`; returns when it shows.
+  static Moment schedule(Scene scene) {
+    using Mode = GameFlow::Mode;
+    switch (scene) {
+      case Scene::Grid:
+        return {0.5, Mode::StartUp};
+      case Scene::Title:
+        return {3.0, Mode::Title};
+      case Scene::Opening:
+        headless::at(2.0, [] { game->flow().startGame(); });
+        return {2.5, Mode::Opening};  // "Ready!" stays up for a second and a half
+      case Scene::Day:
+        startDayAt(2.0, 1);
+        return {4.0, Mode::Day};
+      case Scene::BonusCard:
+        headless::at(2.0, [] {
+          startDay(3);
+          game->flow().record().setDayIntroPending(true);
+        });
+        return {2.5, Mode::BonusCard};
+      case Scene::BonusRound:
+        startDayAt(2.0, 3);
+        return {3.0, Mode::BonusRound};
+      case Scene::BonusTally:
+        headless::at(2.0, [] {
+          startDay(3);
+          // Every toy gone: the next frame closes the round.
+          game->flow().bonus().setReleased(BonusRound::kToys);
+          game->flow().bonus().setCaught(BonusRound::kToys);
+        });
+        return {4.0, Mode::BonusTally};  // in the count of the toys caught
+      case Scene::Tally:
+        startDayAt(2.0, 1);
+        headless::at(3.0, [] {
+          game->flow().record().setDaySales(30);
+          game->world().dayClock.setTimeUp(true);
+        });
+        return {4.5, Mode::DayTally};  // in the count of the sales
+      case Scene::Pause:
+        startDayAt(2.0, 2);
+        press(KEY_P, 3.0);
+        return {5.0, Mode::Paused};
+      case Scene::GameOver:
+        gameOverAt(2.0);
+        return {4.0, Mode::GameOver};  // "Game  Over" stays up for seven seconds
+      case Scene::NameEntry:
+        gameOverAt(2.0);
+        clickAt(10.0, 135, 131);  // Z
+        return {11.0, Mode::NameEntry};
+    }
+    return {0, Mode::Title};
+  }
+};
+
+class QuitSignalTest : public SceneTest, public ::testing::WithParamInterface<QuitCase> {};
 
 // Whatever the game is doing, a quit signal ends it within the frame, the
 // way Escape on the title does: the wait for the next frame cut short, the
 // table in memory saved (a score just played among it), and 128 + the
-// signal returned.
+// signal returned. The window manager's close (signal 0 here) ends it the
+// same way, with 0 returned, at the end of the frame it came in.
 TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   const QuitCase& c = GetParam();
   std::string dir = dataDirWithout({});
@@ -540,91 +602,28 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   headless::setTimeLimit(600);
 
   using Mode = GameFlow::Mode;
-  double quitAt = 0;
-  Mode mode = Mode::Title;  // the mode the quit comes in
-  switch (c.scene) {
-    case Scene::Grid:
-      quitAt = 0.5;
-      mode = Mode::StartUp;
-      break;
-    case Scene::Title:
-      quitAt = 3.0;
-      break;
-    case Scene::Opening:
-      headless::at(2.0, [] { game->flow().startGame(); });
-      quitAt = 2.5;  // "Ready!" stays up for a second and a half
-      mode = Mode::Opening;
-      break;
-    case Scene::Day:
-      startDayAt(2.0, 1);
-      quitAt = 4.0;
-      mode = Mode::Day;
-      break;
-    case Scene::BonusCard:
-      headless::at(2.0, [] {
-        startDay(3);
-        game->flow().record().setDayIntroPending(true);
-      });
-      quitAt = 2.5;
-      mode = Mode::BonusCard;
-      break;
-    case Scene::BonusRound:
-      startDayAt(2.0, 3);
-      quitAt = 3.0;
-      mode = Mode::BonusRound;
-      break;
-    case Scene::BonusTally:
-      headless::at(2.0, [] {
-        startDay(3);
-        // Every toy gone: the next frame closes the round.
-        game->flow().bonus().setReleased(BonusRound::kToys);
-        game->flow().bonus().setCaught(BonusRound::kToys);
-      });
-      quitAt = 4.0;  // in the count of the toys caught
-      mode = Mode::BonusTally;
-      break;
-    case Scene::Tally:
-      startDayAt(2.0, 1);
-      headless::at(3.0, [] {
-        game->flow().record().setDaySales(30);
-        game->world().dayClock.setTimeUp(true);
-      });
-      quitAt = 4.5;  // in the count of the sales
-      mode = Mode::DayTally;
-      break;
-    case Scene::Pause:
-      startDayAt(2.0, 2);
-      press(KEY_P, 3.0);
-      quitAt = 5.0;
-      mode = Mode::Paused;
-      break;
-    case Scene::GameOver:
-      gameOverAt(2.0);
-      quitAt = 4.0;  // "Game  Over" stays up for seven seconds
-      mode = Mode::GameOver;
-      break;
-    case Scene::NameEntry:
-      gameOverAt(2.0);
-      clickAt(10.0, 135, 131);  // Z
-      quitAt = 11.0;
-      mode = Mode::NameEntry;
-      break;
-  }
+  const Moment scene = schedule(c.scene);
+  const double quitAt = scene.seconds;
   int signal = c.signal;
   Mode modeAtQuit = Mode::Title;
   headless::at(quitAt, [signal, &modeAtQuit] {
     modeAtQuit = game->flow().mode();
-    headless::sendQuitSignal(signal);
+    if (signal)
+      headless::sendQuitSignal(signal);
+    else
+      headless::requestClose();
   });
-  EXPECT_EQ(run(dir), 128 + c.signal);
-  EXPECT_EQ(modeAtQuit, mode) << "the quit came in the mode meant";
+  EXPECT_EQ(run(dir), signal ? 128 + signal : 0);
+  EXPECT_EQ(modeAtQuit, scene.mode) << "the quit came in the mode meant";
 
   // The clock counts in ticks of the library's timer, a little under 1 us.
-  EXPECT_NEAR(headless::nowSeconds(), quitAt, 1e-6) << "no wait ran on after the signal";
+  const double answeredBy = signal ? quitAt + 1e-6 : quitAt + 1.0 / 60;
+  EXPECT_GE(headless::nowSeconds(), quitAt - 1e-6);
+  EXPECT_LE(headless::nowSeconds(), answeredBy) << "no wait ran on after the quit";
   ASSERT_FALSE(headless::frames().empty());
-  EXPECT_LE(headless::frames().back().seconds(), quitAt + 1e-6);
+  EXPECT_LE(headless::frames().back().seconds(), answeredBy);
   EXPECT_GT(headless::frames().back().seconds(), quitAt - 1.0 / 60)
-      << "every frame up to the signal was shown";
+      << "every frame up to the quit was shown";
   std::string saved = readFile(dir + "/hi.dat");
   ASSERT_EQ(saved.size(), 35u);
   EXPECT_EQ(savedScore(saved, 0), 7000) << "the table read at start-up is what is written";
@@ -654,6 +653,59 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowClosed, QuitSignalTest,
+    ::testing::Values(QuitCase{"Grid", Scene::Grid, 0}, QuitCase{"Title", Scene::Title, 0},
+                      QuitCase{"Opening", Scene::Opening, 0}, QuitCase{"Day", Scene::Day, 0},
+                      QuitCase{"Tally", Scene::Tally, 0}, QuitCase{"Pause", Scene::Pause, 0},
+                      QuitCase{"BonusCard", Scene::BonusCard, 0},
+                      QuitCase{"BonusRound", Scene::BonusRound, 0},
+                      QuitCase{"BonusTally", Scene::BonusTally, 0},
+                      QuitCase{"GameOver", Scene::GameOver, 0},
+                      QuitCase{"NameEntry", Scene::NameEntry, 0}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return info.param.name; });
+
+class FocusTest : public SceneTest, public ::testing::WithParamInterface<Scene> {};
+
+// The window losing the focus pauses a day or a bonus round as P does, and
+// nothing else: every other mode goes on as it was. The pointer is kept in
+// the window while a game is played, and let go the moment the focus goes.
+TEST_P(FocusTest, PausesOnlyPlayAndLetsThePointerGo) {
+  using Mode = GameFlow::Mode;
+  const Scene sceneName = GetParam();
+  const Moment scene = schedule(sceneName);
+  Mode before = Mode::Title, after = Mode::Title;
+  bool keptBefore = false, keptAfter = true;
+  int clockBefore = 0, clockAfter = 0;
+  headless::at(scene.seconds, [&] {
+    before = game->flow().mode();
+    keptBefore = headless::pointerConfined();
+    clockBefore = game->world().dayClock.timeLeft();
+    headless::setFocus(false);
+  });
+  headless::at(scene.seconds + 0.2, [&] {
+    after = game->flow().mode();
+    keptAfter = headless::pointerConfined();
+    clockAfter = game->world().dayClock.timeLeft();
+    headless::sendQuitSignal(SIGTERM);
+  });
+  run();
+  ASSERT_EQ(before, scene.mode);
+  const bool playing = before == Mode::Day || before == Mode::BonusRound;
+  EXPECT_EQ(after, playing ? Mode::Paused : before);
+  const bool inPlay = before != Mode::StartUp && before != Mode::Title && before != Mode::Paused &&
+                      before != Mode::GameOver && before != Mode::NameEntry;
+  EXPECT_EQ(keptBefore, inPlay) << "the pointer kept in the window";
+  EXPECT_FALSE(keptAfter) << "the pointer let go with the focus";
+  if (before == Mode::Day) EXPECT_NEAR(clockAfter, clockBefore, 10) << "the day's clock stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FocusTest,
+                         ::testing::Values(Scene::Grid, Scene::Title, Scene::Opening, Scene::Day,
+                                           Scene::Tally, Scene::Pause, Scene::BonusCard,
+                                           Scene::BonusRound, Scene::BonusTally, Scene::GameOver,
+                                           Scene::NameEntry));
 
 // The name entry is left only through "END!". "Game  Over" and the name
 // entry read no keys: a tap of Escape made in them is gone, while a key
