@@ -12,8 +12,15 @@ int main(int argc, char** argv) {
   std::string problem;
   const std::optional<LaunchOptions> options = parseLaunchOptions(argc, argv, problem);
   if (!options) {
-    std::fprintf(stderr, "gizzwick: %s\n%s\n", problem.c_str(), kUsage);
+    std::fprintf(stderr, "gizzwick: %s\n%s", problem.c_str(), kUsage);
     return 2;
+  }
+  // Answered before the library or the folders are touched: a text about
+  // the game needs no display and leaves nothing behind. A text that could
+  // not be written (a full disk, a closed pipe) must not look like success.
+  if (options->request != LaunchRequest::Play) {
+    std::fputs(options->request == LaunchRequest::Help ? kUsage : versionLine().c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   // Settled before anything else, so that the game reads its data the same
   // way wherever it was started from.

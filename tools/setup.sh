@@ -7,7 +7,7 @@ GAME_PACKAGES=(g++ cmake make pkg-config liballegro4-dev libmpg123-dev libmp3lam
 # Packages the tests need on top.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool libxtst-dev imagemagick x11-utils bc clang
   libclang-rt-14-dev clang-format appstream desktop-file-utils clang-tidy cppcheck procps openbox
-  wmctrl libgl-dev libgl1-mesa-dri)
+  wmctrl libgl-dev libgl1-mesa-dri man-db groff-base)
 
 # Installs whichever of the given packages are missing: apt-get as root,
 # through sudo otherwise.

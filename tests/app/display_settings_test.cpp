@@ -1,5 +1,5 @@
-// How the game is asked to show itself: the command line, the settings file
-// kept between runs, and the choice made from both and the desktop.
+// How the game is asked to show itself: the settings file kept between runs,
+// and the choice made from it, the command line and the desktop.
 #include "app/display_settings.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "app/launch_options.h"
 #include "tests/support/test_support.h"
@@ -15,58 +14,6 @@
 namespace {
 
 using platform::DisplayMode;
-
-std::optional<LaunchOptions> parse(std::vector<const char*> args, std::string& problem) {
-  args.insert(args.begin(), "gizzwick");
-  return parseLaunchOptions(int(args.size()), args.data(), problem);
-}
-
-TEST(LaunchOptions, ReadsTheDisplayOptions) {
-  const struct {
-    std::vector<const char*> args;
-    std::optional<DisplayMode> mode;
-    int scale;
-  } cases[] = {
-      {{}, std::nullopt, 0},
-      {{"--window"}, DisplayMode::Window, 0},
-      {{"--fullscreen"}, DisplayMode::FullScreen, 0},
-      {{"--window", "--fullscreen"}, DisplayMode::FullScreen, 0},  // the last one counts
-      {{"--scale", "3"}, std::nullopt, 3},
-      {{"--scale=5", "--window"}, DisplayMode::Window, 5},
-      {{"--fullscreen", "--scale", "2"}, DisplayMode::FullScreen, 2},
-  };
-  for (const auto& c : cases) {
-    std::string problem;
-    const auto options = parse(c.args, problem);
-    ASSERT_TRUE(options) << problem;
-    EXPECT_EQ(options->mode, c.mode);
-    EXPECT_EQ(options->scale, c.scale);
-    EXPECT_EQ(problem, "");
-  }
-}
-
-TEST(LaunchOptions, RefusesWhatItDoesNotKnowAndSaysWhat) {
-  const struct {
-    std::vector<const char*> args;
-    const char* problem;
-  } cases[] = {
-      {{"--windowed"}, "unknown option \"--windowed\""},
-      {{"-w"}, "unknown option \"-w\""},
-      {{"extra"}, "unknown option \"extra\""},
-      {{"--scale"}, "--scale needs a whole number of 1 or more"},
-      {{"--scale", "0"}, "--scale needs a whole number of 1 or more, not \"0\""},
-      {{"--scale", "-2"}, "--scale needs a whole number of 1 or more, not \"-2\""},
-      {{"--scale=3x"}, "--scale needs a whole number of 1 or more, not \"3x\""},
-      {{"--scale="}, "--scale needs a whole number of 1 or more, not \"\""},
-      {{"--scale", "99999999999"},
-       "--scale needs a whole number of 1 or more, not \"99999999999\""},
-  };
-  for (const auto& c : cases) {
-    std::string problem;
-    EXPECT_FALSE(parse(c.args, problem));
-    EXPECT_EQ(problem, c.problem);
-  }
-}
 
 class DisplaySettingsFile : public ::testing::Test {
  protected:

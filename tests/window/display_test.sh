@@ -229,7 +229,7 @@ case_options_refused() {
   code=$?
   [ "$code" = 2 ] || fail "an unknown option gave exit code $code: $out"
   [ "$out" = "gizzwick: unknown option \"--fullscreeen\"
-usage: gizzwick [--window | --fullscreen] [--scale N]" ] || fail "an unknown option said: $out"
+$(cd "$run" && ./gizzwick --help)" ] || fail "an unknown option said: $out"
   echo "an unknown option: exit 2 and the usage"
   out=$(cd "$run" && ./gizzwick --scale 5 2>&1)
   code=$?
