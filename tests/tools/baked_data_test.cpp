@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/window_icon.h"
 
 namespace {
 
@@ -30,10 +31,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string kRun = GIZZWICK_RUN_DIR;
 
-Bytes readAll(const std::string& relative) {
-  std::ifstream in(kRun + "/" + relative, std::ios::binary);
+Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+Bytes readAll(const std::string& relative) { return readFile(kRun + "/" + relative); }
 
 std::uint32_t le(const Bytes& b, std::size_t at, int size) {
   std::uint32_t v = 0;
@@ -97,6 +100,73 @@ Bitmap loadBitmap(const std::string& relative) {
   return bmp;
 }
 
+std::uint32_t be32(const Bytes& b, std::size_t at) {
+  return std::uint32_t{b.at(at)} << 24 | b.at(at + 1) << 16 | b.at(at + 2) << 8 | b.at(at + 3);
+}
+
+// An 8-bit RGBA PNG as the baker writes the desktop's icons, with the image
+// data in stored (uncompressed) deflate blocks and no row filters; anything
+// else is refused with its reason. Pixels are 0xAARRGGBB, top row first.
+struct Png {
+  bool ok = false;
+  std::string problem;
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+Png loadPng(const std::string& path) {
+  Png png;
+  const Bytes b = readFile(path);
+  auto fail = [&](std::string why) {
+    png.problem = path + ": " + std::move(why);
+    return png;
+  };
+  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (b.size() < 8 || !std::equal(signature.begin(), signature.end(), b.begin()))
+    return fail("not a PNG");
+  Bytes zlib;
+  bool header = false;
+  for (std::size_t at = 8; at + 12 <= b.size();) {
+    const std::size_t length = be32(b, at);
+    const std::string type(b.begin() + at + 4, b.begin() + at + 8);
+    if (at + 12 + length > b.size()) return fail(type + " chunk cut short");
+    const auto data = b.begin() + at + 8;
+    if (type == "IHDR") {
+      png.width = be32(b, at + 8);
+      png.height = be32(b, at + 12);
+      if (data[8] != 8 || data[9] != 6 || data[12] != 0) return fail("not 8-bit RGBA, plain");
+      header = true;
+    } else if (type == "IDAT") {
+      zlib.insert(zlib.end(), data, data + length);
+    }
+    at += 12 + length;
+  }
+  if (!header || zlib.size() < 2) return fail("no header or no image data");
+  Bytes raw;
+  for (std::size_t at = 2;;) {
+    if (at + 5 > zlib.size()) return fail("image data cut short");
+    if ((zlib[at] >> 1 & 3) != 0) return fail("compressed image data");
+    const std::size_t length = zlib[at + 1] | zlib[at + 2] << 8;
+    if (at + 5 + length > zlib.size()) return fail("stored block cut short");
+    raw.insert(raw.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
+    const bool last = zlib[at] & 1;
+    at += 5 + length;
+    if (last) break;
+  }
+  const std::size_t rowBytes = 1 + 4 * static_cast<std::size_t>(png.width);
+  if (raw.size() != rowBytes * png.height) return fail("image data of the wrong size");
+  for (std::size_t y = 0; y < png.height; ++y) {
+    const std::uint8_t* row = raw.data() + y * rowBytes;
+    if (row[0] != 0) return fail("a filtered row");
+    for (std::size_t x = 0; x < png.width; ++x) {
+      const std::uint8_t* p = row + 1 + 4 * x;
+      png.pixels.push_back(std::uint32_t{p[3]} << 24 | p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  }
+  png.ok = true;
+  return png;
+}
+
 const std::array<const char*, 4> kStrips = {"font/font.bmp", "font/fontred.bmp",
                                             "font/fontblue.bmp", "font/fontyellow.bmp"};
 constexpr int kSpaceGlyph = 26;
@@ -135,14 +205,20 @@ TEST(BakedData, SecondBakeIsByteForByteTheSame) {
   // Baked files are compared and shipped as they are, so the same assets must
   // always give the same bytes: no clocks, no unseeded noise, no stray state.
   const fs::path again = fs::temp_directory_path() / ("gizzbake-again-" + std::to_string(getpid()));
+  // The window's icon is a source of the game: one that changed with every
+  // bake would rebuild the game for nothing.
   const std::string command = std::string("\"") + GIZZBAKE + "\" \"" + GIZZWICK_ASSETS_DIR +
-                              "\" \"" + again.string() + "\" > /dev/null";
+                              "\" \"" + again.string() + "\" --window-icon \"" +
+                              (again / "window_icon.cpp").string() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* path : data_files::kPaths) {
     std::ifstream in(again / path, std::ios::binary);
     const Bytes second(std::istreambuf_iterator<char>(in), {});
     EXPECT_TRUE(second == readAll(path)) << path << " came out different";
   }
+  EXPECT_TRUE(readFile((again / "window_icon.cpp").string()) ==
+              readFile(GIZZWICK_WINDOW_ICON_SOURCE))
+      << "the window's icon came out different";
   fs::remove_all(again);
 }
 
@@ -649,6 +725,46 @@ TEST(BakedData, EffectsAreShortForTheirEvent) {
   }
   const auto wavs = pathsEndingIn(".wav");
   EXPECT_EQ(listed, std::set<std::string>(wavs.begin(), wavs.end()));
+}
+
+// The window's icon is built into the game (data/window_icon.h) from the same
+// drawings as the desktop's icons: at each of its sizes, smallest first, it
+// holds exactly the pixels of the PNG of that size, the see-through ones
+// included, and nothing after the last.
+TEST(BakedData, WindowIconIsTheDesktopsIconBuiltIn) {
+  const std::vector<std::uint32_t> icon(kWindowIcon, kWindowIcon + kWindowIconLength);
+  std::size_t at = 0;
+  for (std::uint32_t size : {16u, 32u, 48u, 64u, 128u}) {
+    SCOPED_TRACE(size);
+    ASSERT_LE(at + 2, icon.size()) << "the icon ends before this size";
+    ASSERT_EQ(icon[at], size) << "width";
+    ASSERT_EQ(icon[at + 1], size) << "height";
+    at += 2;
+    ASSERT_LE(at + size * size, icon.size()) << "the pixels are cut short";
+    const Png png =
+        loadPng(std::string(GIZZWICK_DESKTOP_ICONS_DIR) + "/" + std::to_string(size) + ".png");
+    ASSERT_TRUE(png.ok) << png.problem;
+    ASSERT_EQ(png.width, size);
+    ASSERT_EQ(png.height, size);
+    int wrong = 0, seeThrough = 0;
+    std::string first;
+    for (std::uint32_t i = 0; i < size * size; ++i) {
+      const std::uint32_t built = icon[at + i];
+      if (built != png.pixels[i] && wrong++ == 0) {
+        std::ostringstream where;
+        where << " first at (" << i % size << ", " << i / size << "): " << std::hex << built
+              << " instead of " << png.pixels[i];
+        first = where.str();
+      }
+      seeThrough += built >> 24 == 0;
+    }
+    EXPECT_EQ(wrong, 0) << "pixels differ from the desktop's icon;" << first;
+    // A figure on a clear ground, as a title bar shows it.
+    EXPECT_GT(seeThrough, 0);
+    EXPECT_LT(seeThrough, static_cast<int>(size * size) * 3 / 4);
+    at += size * size;
+  }
+  EXPECT_EQ(at, icon.size()) << "kWindowIconLength counts past the last size";
 }
 
 }  // namespace

@@ -128,7 +128,14 @@ int bakeAll(const BakeOptions& options) {
   }
   if (!options.contactSheet.empty())
     writeFile(options.contactSheet, encodePng(contactSheet(pictures)));
-  if (!options.iconsDir.empty()) bakeIcons(options.assetsDir, images, options.iconsDir);
+  if (!options.iconsDir.empty() || !options.windowIcon.empty()) {
+    const std::vector<Image> drawings = iconDrawings(options.assetsDir, images);
+    if (!options.iconsDir.empty()) writeDesktopIcons(drawings, options.iconsDir);
+    if (!options.windowIcon.empty()) {
+      const std::string source = windowIconSource(drawings);
+      writeFile(options.windowIcon, Bytes(source.begin(), source.end()));
+    }
+  }
   return count;
 }
 

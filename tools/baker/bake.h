@@ -22,6 +22,7 @@ struct BakeOptions {
   std::string runDir;
   std::string contactSheet;  // PNG of every picture at 2x for review; empty: none
   std::string iconsDir;      // where the desktop icons go (icons.h); empty: none
+  std::string windowIcon;    // the C++ source of the window's icon (icons.h); empty: none
 };
 
 // Writes all files; throws BakeError on the first fault. Returns the count.

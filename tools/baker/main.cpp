@@ -1,6 +1,7 @@
 // gizzbake: turns the readable sources in assets/ into the game's data files.
 //
 //   gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png] [--icons DIR]
+//            [--window-icon FILE.cpp]
 
 #include <cstring>
 #include <iostream>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
       options.contactSheet = argv[++i];
     } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
       options.iconsDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--window-icon") == 0 && i + 1 < argc) {
+      options.windowIcon = argv[++i];
     } else if (argv[i][0] != '-' && plain == 0) {
       options.assetsDir = argv[i], ++plain;
     } else if (argv[i][0] != '-' && plain == 1) {
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
     }
   }
   if (plain != 2) {
-    std::cerr << "usage: gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png] [--icons DIR]\n";
+    std::cerr << "usage: gizzbake ASSETS_DIR RUN_DIR [--contact-sheet FILE.png] [--icons DIR]"
+                 " [--window-icon FILE.cpp]\n";
     return 2;
   }
   try {
