@@ -107,8 +107,13 @@ void GameFlow::handleKeys() {
     // stays set until P is seen up.
     if (keyActs(KEY_P, pauseLatch_)) pauseGame();
   } else if (mode_ == Mode::Paused) {
-    // Any new press, however short, ends the pause.
-    if (platform::takeKeyPress(KEY_P)) resumeGame();
+    // Any new press, however short, ends the pause; held on, it does not
+    // pause again (the pause may have come from the window's focus, with
+    // no press of P to latch).
+    if (platform::takeKeyPress(KEY_P)) {
+      pauseLatch_ = true;
+      resumeGame();
+    }
   } else {
     dropPresses(KEY_P);
   }

@@ -6,6 +6,7 @@
 #include "app/data_file_check.h"
 #include "app/display_settings.h"
 #include "app/game.h"
+#include "data/window_icon.h"
 #include "platform/platform.h"
 
 namespace {
@@ -45,6 +46,7 @@ void startUp(const std::string& problem, const GameFolders& folders, const Launc
   platform::setWindowTitle("Gizzwick starring Brisel");
   // The class is the desktop entry's StartupWMClass.
   platform::setWindowClass("gizzwick", "Gizzwick");
+  platform::setWindowIcon(kWindowIcon, kWindowIconLength);
   platform::installTimer();
   platform::reserveVoices(6, 1);
   platform::installSound();

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/game.h"
+#include "data/window_icon.h"
 #include "gfx/images.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -113,6 +114,8 @@ TEST_F(MainRoutineTest, ShowsTheGridForASecondAndAHalfThenRunsAt60Hz) {
   const auto& early = keepFramesBefore(1.6);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(headless::windowTitle(), "Gizzwick starring Brisel");
+  EXPECT_EQ(headless::windowClass(), "Gizzwick");
+  EXPECT_EQ(headless::windowIconLength(), kWindowIconLength);
 
   const auto& frames = headless::frames();
   ASSERT_GT(frames.size(), 200u);
@@ -706,6 +709,33 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FocusTest,
                                            Scene::Tally, Scene::Pause, Scene::BonusCard,
                                            Scene::BonusRound, Scene::BonusTally, Scene::GameOver,
                                            Scene::NameEntry));
+
+// Without the focus, play pauses: at once in a day, and at the first frame of
+// play of a day whose opening began without it. P plays on once the focus
+// is back, and held on it does not pause again.
+TEST_F(MainRoutineTest, PlayPausesWithoutTheFocusAndPPlaysOn) {
+  using Mode = GameFlow::Mode;
+  struct Case {
+    const char* what;
+    double focusLostAt;
+  } cases[] = {{"in a day", 3.25}, {"in its opening", 2.0}};  // the opening ends at 3.1 s
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::reset();
+    headless::setTimeLimit(600);
+    headless::at(1.6, [] { game->flow().startGame(); });
+    headless::at(c.focusLostAt, [] { headless::setFocus(false); });
+    Mode at34 = Mode::Title, at5 = Mode::Title;
+    headless::at(3.4, [&] { at34 = game->flow().mode(); });
+    headless::at(4.0, [] { headless::setFocus(true); });
+    press(KEY_P, 4.5, 0.4);
+    headless::at(5.0, [&] { at5 = game->flow().mode(); });
+    headless::at(5.1, [] { headless::sendQuitSignal(SIGTERM); });
+    run();
+    EXPECT_EQ(at34, Mode::Paused);
+    EXPECT_EQ(at5, Mode::Day) << "P played on, and held, paused no more";
+  }
+}
 
 // The name entry is left only through "END!". "Game  Over" and the name
 // entry read no keys: a tap of Escape made in them is gone, while a key

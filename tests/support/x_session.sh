@@ -91,6 +91,16 @@ start_x() {
   game_fills_screen
 }
 
+# Starts a window manager on the server and waits until it runs.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
+
 # ---- Where the game's picture is --------------------------------------------------
 
 # The picture's place, as the game lays it out in a window of W x H at
@@ -251,6 +261,9 @@ picking_a_toy() { prompt "Pick a Toy" 120; }
 picking_a_customer() { prompt "Pick a Customer" 100; }
 throwing() { prompt "Throw with the mouse!!" 72; }
 in_play() { picking_a_toy || picking_a_customer || throwing; }
+
+# What the window player reads off the screen now: NAME's number.
+readout() { play look 0 | sed -nE "s/^$1 (-?[0-9]+).*/\1/p" | head -1; }
 
 # ---- Waits --------------------------------------------------------------------------
 

@@ -14,16 +14,6 @@ source "$(dirname "$0")/../support/x_session.sh"
 source "$(dirname "$0")/shop_hand.sh"
 begin_session display
 
-# Starts a window manager on the server and waits until it runs.
-start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "the window manager did not start: $(cat "$work/openbox.log")"
-}
-
 # Alt+Enter as a hand gives it: Alt down, Enter tapped, Alt up.
 alt_enter() {
   xdotool keydown Alt_L
@@ -31,9 +21,6 @@ alt_enter() {
   press_key Return
   xdotool keyup Alt_L
 }
-
-# What the window player reads off the screen now: NAME's number.
-readout() { play look 0 | sed -nE "s/^$1 (-?[0-9]+).*/\1/p" | head -1; }
 
 # The picture shows in the game's window as laid out: block-exact, black
 # around it, and, after PREDICATE... holds, within SECONDS.
