@@ -91,12 +91,21 @@ start_x() {
   game_fills_screen
 }
 
-# Starts a window manager on the server and waits until it runs.
+# Starts a window manager on the server and waits until it runs. A server
+# just started may still turn a first client away while many others start
+# beside it: the window manager is given three tries.
 start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.05
+  local wm
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+      wmctrl -m >/dev/null 2>&1 && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$wm" 2>/dev/null
+    sleep 0.2
   done
   fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
