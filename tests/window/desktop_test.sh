@@ -108,6 +108,37 @@ case_focus_lost_in_a_day() {
   echo "PASS"
 }
 
+# Full screen is a window the window manager knows: Alt+Tab goes from a
+# day to another program, and the day pauses; back with Alt+Tab, P plays on.
+case_alt_tab_from_full_screen() {
+  start_x 1280x1024
+  start_window_manager
+  xmessage -geometry +0+0 "another program" &
+  run=$(make_run_dir)
+  launch_game "$run" ./gizzwick --fullscreen
+  start_day
+  alt_tab
+  wait_for_screen 5 paused || fail "Alt+Tab to another program did not pause the day"
+  [ "$(xdotool getwindowfocus)" != "$(xdotool search --name '^Gizzwick starring Brisel$' | head -1)" ] ||
+    fail "the game kept the focus"
+  echo "Alt+Tab away from a day in full screen: another program has the focus, the game shows Pause!"
+  alt_tab
+  sleep 0.3
+  press_key p
+  wait_for_screen 5 in_play || fail "back with Alt+Tab, P did not play on"
+  echo "Alt+Tab back, P: play again"
+  quit_from_a_day
+  echo "PASS"
+}
+
+# Alt+Tab as a hand gives it: Alt down, Tab tapped, Alt up.
+alt_tab() {
+  xdotool keydown Alt_L
+  sleep 0.05
+  press_key Tab
+  xdotool keyup Alt_L
+}
+
 # Escape to the title, Escape again to quit.
 quit_from_a_day() {
   press_key Escape
