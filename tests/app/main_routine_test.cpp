@@ -652,7 +652,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                                            QuitCase{"BonusRound", Scene::BonusRound, SIGTERM},
                                            QuitCase{"BonusTally", Scene::BonusTally, SIGHUP},
                                            QuitCase{"GameOver", Scene::GameOver, SIGINT},
-                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM}),
+                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM},
+                                           QuitCase{"TitleQuit", Scene::Title, SIGQUIT},
+                                           QuitCase{"DayQuit", Scene::Day, SIGQUIT},
+                                           QuitCase{"NameEntryQuit", Scene::NameEntry, SIGQUIT}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });
