@@ -75,8 +75,8 @@ std::string readFile(const std::string& path) {
 // writer stands for the main thread: each new score goes in at the top,
 // moving every entry down, and its name is entered letter by letter, the
 // way the name entry does it. The saver stands for the input thread finding
-// the display gone. Without the lock one save in five to eight (measured) catches the
-// table mid-move and writes an entry twice or under another's name.
+// the display gone. Without the lock, one save in five to eight catches
+// the table mid-move and writes an entry twice or under another's name.
 TEST_F(LostDisplaySave, EverySaveIsAWholeTableWhileTheTableIsWritten) {
   constexpr int kRounds = 20;
   constexpr int kSavesARound = 25;
