@@ -4,11 +4,17 @@
 
 #include <string>
 
-// Opens every file of data_files::kPaths in list order. The first that cannot
-// be opened throws "Error opening file: <path>" as a std::string.
+// Checks every file of data_files::kPaths in list order with checkDataFile;
+// the first refused throws its message.
 void checkDataFiles();
 
-// Opens one file for reading; throws "Error opening file: <path>" on failure.
+// Checks that `path` is a regular file, links followed, and opens it for
+// reading. Throws, as a std::string, "Error opening file: <path>" when it is
+// missing or cannot be opened, and "Error opening file: <path>: <why>" when
+// something else stands there: "a folder, not a file", "a named pipe, not a
+// file", "a device, not a file", "a socket, not a file", or "a link to
+// nothing". Only a regular file is ever opened, so a named pipe or a device
+// cannot hold the start-up.
 void checkDataFile(const std::string& path);
 
 // Decodes every picture of data_files::kPaths in list order and lets it go

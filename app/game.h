@@ -69,7 +69,10 @@ class Game {
   void readHighScores();
   void saveHighScores();
   // What a lost display must not take with it. It runs on whichever thread
-  // found the display gone and touches nothing but the table and its file.
+  // found the display gone, maybe while the main thread puts a score or a
+  // letter into the table, and touches nothing but the table and its file:
+  // the save copies the table under the table's lock, which those writes
+  // take too, so the file never gets a table half made.
   static void saveBeforeTheEnd(void* game);
 
   World world_;

@@ -14,10 +14,10 @@ using GameWatcher = std::function<void(Game&)>;
 
 // Runs the game with the random generator seeded from `seed`. Returns 0 after
 // the player quits from the title, -1 after a start-up failure, which it
-// reports as "Error running Gizzwick: <reason>". SIGTERM, SIGINT or SIGHUP
-// end it as a quit does, the high scores saved, and it returns 128 + the
-// signal's number, the code a shell gives a program the signal ended, so a
-// script still sees that it was stopped.
+// reports as "Error running Gizzwick: <reason>". SIGTERM, SIGINT, SIGHUP or
+// SIGQUIT end it as a quit does, the high scores saved, and it returns 128 +
+// the signal's number, the code a shell gives a program the signal ended, so
+// a script still sees that it was stopped.
 int runGizzwick(unsigned seed);
 
 // Runs the game as above in the data folder that `folders` chose, which must

@@ -162,9 +162,11 @@ const std::vector<StreamRecord>& streams();
 void failNextAudioStream();
 
 // ---- Leaving ------------------------------------------------------------------
-// What the real signal handler does on SIGTERM, SIGINT or SIGHUP: records the
-// quit; the first signal is the one that counts. From then on rest() and
-// waitUntil() return at once.
+// What the real signal handler does on a signal of platform::kQuitSignals:
+// records the quit; the first signal is the one that counts. From then on
+// rest() and waitUntil() return at once. Any other signal ends the program
+// on the spot, as the library's handler or the system would: ProgramEnded
+// is thrown with 128 + its number.
 void sendQuitSignal(int number);
 // What the real program does when the X connection is lost, once a graphics
 // mode is set: runs the hook given to platform::onLostDisplay, then throws

@@ -12,6 +12,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -167,12 +168,16 @@ bool takeKeyPress(int scancode);
 
 // ---- Quitting and losing the display ----------------------------------------
 
-// From here on SIGTERM, SIGINT and SIGHUP ask the game to quit instead of
-// ending the program on the spot: the high scores would be lost, and the
-// library's own handler can abort inside the display's lock. The handler
-// only records the signal and wakes the waits. Call after initLibrary, which
-// installs the library's handlers that these replace.
+// From here on SIGTERM, SIGINT, SIGHUP and SIGQUIT ask the game to quit
+// instead of ending the program on the spot: the high scores would be lost,
+// and the library's own handler can abort inside the display's lock. SIGQUIT
+// is no exception: the player who sends it from the terminal wants the game
+// gone, not a core dump, and the table is saved as for the others. The
+// handler only records the signal and wakes the waits. Call after
+// initLibrary, which installs the library's handlers that these replace.
 void catchQuitSignals();
+// The signals catchQuitSignals turns into a quit.
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // Whether a quit has been requested. From then on rest() and waitUntil()
 // return at once, so that the main loop ends within the frame.
 bool quitRequested();

@@ -79,10 +79,11 @@ void tellPlayer(const std::string& what) {
 }
 
 void useBuiltInHighScores(HighScoreTable& table) {
-  const uint32_t lastAdded = table.lastAdded;
-  table = HighScoreTable{};
-  table.lastAdded = lastAdded;
-  fill(table, 5000, "KESTRUNESTUDIO!");
+  HighScoreTable builtIn{};
+  fill(builtIn, 5000, "KESTRUNESTUDIO!");
+  std::lock_guard<const TableLock> hold(table.lock);
+  builtIn.lastAdded = table.lastAdded;
+  table = builtIn;
 }
 
 void loadHighScores(HighScoreTable& table, const std::string& path) {
@@ -111,6 +112,7 @@ void loadHighScores(HighScoreTable& table, const std::string& path) {
       break;
     }
   }
+  std::lock_guard<const TableLock> hold(table.lock);
   table = work;
 }
 
@@ -118,9 +120,11 @@ void loadHighScores(HighScoreTable& table, const std::string& path) {
 // same folder may have saved scores of its own since this one started, and
 // writing this table over them would lose them. Saves take turns within the
 // game as well: a lost display saves from whichever thread found it out,
-// maybe while the main thread saves at exit.
-void HighScoreSaver::save(const HighScoreTable& table, const std::string& path) {
+// maybe while the main thread saves at exit, or puts a score or a letter
+// in: the table is copied under its lock first, and the copy is saved.
+void HighScoreSaver::save(const HighScoreTable& shared, const std::string& path) {
   std::lock_guard<std::mutex> turn(turn_);
+  const HighScoreTable table = copyHighScores(shared);
   std::vector<uint32_t> merged;
   const std::string problem =
       writeScoreFile(path, [&](const ScoreFileContent& now, unsigned char(&out)[kScoreFileSize]) {
@@ -152,7 +156,18 @@ bool isHighScore(const HighScoreTable& table, int score) {
   return false;
 }
 
+HighScoreTable copyHighScores(const HighScoreTable& table) {
+  std::lock_guard<const TableLock> hold(table.lock);
+  return table;
+}
+
+void setNameLetter(HighScoreTable& table, int entry, int position, char letter) {
+  std::lock_guard<const TableLock> hold(table.lock);
+  table.names[kNameLength * entry + position] = letter;
+}
+
 int insertScore(HighScoreTable& table, int score) {
+  std::lock_guard<const TableLock> hold(table.lock);
   // Numbered only when it goes in, so that a number is never given twice.
   if (!isHighScore(table, score)) return -1;
   return insertEntry(table, score, "   ", ++table.lastAdded);

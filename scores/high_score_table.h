@@ -10,6 +10,21 @@
 #include <string>
 #include <vector>
 
+// A lock that stays with its table: copying a table copies its entries and
+// never its lock, so a copy has a lock of its own, free.
+class TableLock {
+ public:
+  TableLock() = default;
+  TableLock(const TableLock&) noexcept {}
+  TableLock& operator=(const TableLock&) noexcept { return *this; }
+  ~TableLock() = default;
+  void lock() const { mutex_.lock(); }
+  void unlock() const { mutex_.unlock(); }
+
+ private:
+  mutable std::mutex mutex_;
+};
+
 struct HighScoreTable {
   // Dollars, entry 0 the best; equal scores keep the older one above.
   int32_t scores[5];
@@ -23,6 +38,12 @@ struct HighScoreTable {
   uint32_t added[5] = {};
   // The number insertScore gave last; 0 before the first.
   uint32_t lastAdded = 0;
+  // A lost display saves the table from whichever thread found it out,
+  // maybe while the main thread is putting a score in or a name's letter.
+  // Every write in play (insertScore, setNameLetter, and the loads) holds
+  // this, and a save copies the table under it (copyHighScores), so that it
+  // never writes a table half made. Held for a few copies of bytes only.
+  TableLock lock{};
 };
 
 // Fills `table` from the file at `path`, with no entry counted as added.
@@ -61,7 +82,9 @@ class HighScoreSaver {
   // its 35 bytes, the old one replaced only once the new one is complete, a
   // link followed to its target. A file that cannot be read, or is
   // read-only, is left alone. Any failure leaves the old file whole and is
-  // told in one line on standard error. Safe to call from any thread.
+  // told in one line on standard error. Safe to call from any thread, while
+  // another writes the table under its lock: what is saved is a copy of the
+  // table made under that lock.
   void save(const HighScoreTable& table, const std::string& path);
 
  private:
@@ -70,11 +93,20 @@ class HighScoreSaver {
   std::vector<uint32_t> saved_;
 };
 
+// A copy of `table` made under its lock: whole, whatever another thread is
+// writing into it meanwhile.
+HighScoreTable copyHighScores(const HighScoreTable& table);
+
+// Puts `letter` at `position` (0 to 2) of entry `entry`'s name, under the
+// table's lock.
+void setNameLetter(HighScoreTable& table, int entry, int position, char letter);
+
 // True when `score` is strictly greater than at least one entry's score.
 bool isHighScore(const HighScoreTable& table, int score);
 
 // Puts `score` in at the first entry it beats, moving that entry and those
 // below it down one (the last one drops out), blanks the new entry's name to
-// three spaces and counts it as added in this run. Returns the new entry's
-// rank (0 to 4), or -1 with the table unchanged when `score` beats no entry.
+// three spaces and counts it as added in this run, all under the table's
+// lock. Returns the new entry's rank (0 to 4), or -1 with the table
+// unchanged when `score` beats no entry.
 int insertScore(HighScoreTable& table, int score);

@@ -98,12 +98,12 @@ void NameEntry::end(World& world) {
 void NameEntry::takePress(HighScoreTable& table, int x, int y) {
   int cell = cellAt(x, y);
   if (cell >= 0 && column_ < kNameLength) {
-    table.names[kNameLength * rank_ + column_] = cellCharacter(cell);
+    setNameLetter(table, rank_, column_, cellCharacter(cell));
     ++column_;
   }
   if (kDelete.area.contains(x, y) && column_ > 0) {
     --column_;
-    table.names[kNameLength * rank_ + column_] = ' ';
+    setNameLetter(table, rank_, column_, ' ');
   }
   if (kEnd.area.contains(x, y)) done_ = true;
 }

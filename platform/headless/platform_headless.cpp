@@ -2,6 +2,7 @@
 // no display and no devices. See platform/headless.h for what a test controls.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "platform/headless.h"
@@ -607,6 +608,9 @@ const std::vector<StreamRecord>& streams() { return world.streamRecords; }
 void failNextAudioStream() { world.failNextStream = true; }
 
 void sendQuitSignal(int number) {
+  const auto& caught = platform::kQuitSignals;
+  if (std::find(std::begin(caught), std::end(caught), number) == std::end(caught))
+    throw ProgramEnded(128 + number);
   if (!world.quitSignal) world.quitSignal = number;
 }
 

@@ -516,7 +516,7 @@ void catchQuitSignals() {
   // Interrupted reads and writes of files go on; rest() notices the signal
   // through the pipe and waitUntil() through its timeout.
   action.sa_flags = SA_RESTART;
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+  for (int number : kQuitSignals) ::sigaction(number, &action, nullptr);
 }
 
 bool quitRequested() { return quit_signal.load() != 0; }

@@ -425,16 +425,16 @@ TEST_F(MainRoutineTest, ABrokenDayBackgroundEndsStartUpBeforeTheGrid) {
   huge.pixelBytes = 100;
   struct Case {
     std::string bytes;  // "/" makes a folder
-    std::string reason;
+    std::string message;
   } cases[] = {
-      {"", "not a BMP picture"},
-      {"/", "cannot be read"},
-      {bmpFile(small), "10x10, a background is 320x240"},
-      {field.substr(0, field.size() / 2), "pixel data cut short"},
-      {bmpFile(huge), "65536x65536, a background is 320x240"},
+      {"", "Error loading file: bg/field.bmp: not a BMP picture"},
+      {"/", "Error opening file: bg/field.bmp: a folder, not a file"},
+      {bmpFile(small), "Error loading file: bg/field.bmp: 10x10, a background is 320x240"},
+      {field.substr(0, field.size() / 2), "Error loading file: bg/field.bmp: pixel data cut short"},
+      {bmpFile(huge), "Error loading file: bg/field.bmp: 65536x65536, a background is 320x240"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(c.message);
     headless::reset();
     headless::setTimeLimit(600);
     std::string dir = dataDirWithout({"bg/field.bmp"});
@@ -444,8 +444,7 @@ TEST_F(MainRoutineTest, ABrokenDayBackgroundEndsStartUpBeforeTheGrid) {
       writeFile(dir + "/bg/field.bmp", c.bytes);
     EXPECT_EQ(run(dir), -1);
     ASSERT_EQ(headless::messages().size(), 1u);
-    EXPECT_EQ(headless::messages()[0],
-              "Error running Gizzwick: Error loading file: bg/field.bmp: " + c.reason);
+    EXPECT_EQ(headless::messages()[0], "Error running Gizzwick: " + c.message);
     EXPECT_TRUE(headless::frames().empty()) << "the grid was shown";
     EXPECT_FALSE(headless::graphicsModeSet());
     EXPECT_FALSE(std::filesystem::exists(dir + "/hi.dat"));
@@ -652,7 +651,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, QuitSignalTest,
                                            QuitCase{"BonusRound", Scene::BonusRound, SIGTERM},
                                            QuitCase{"BonusTally", Scene::BonusTally, SIGHUP},
                                            QuitCase{"GameOver", Scene::GameOver, SIGINT},
-                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM}),
+                                           QuitCase{"NameEntry", Scene::NameEntry, SIGTERM},
+                                           QuitCase{"TitleQuit", Scene::Title, SIGQUIT},
+                                           QuitCase{"DayQuit", Scene::Day, SIGQUIT},
+                                           QuitCase{"NameEntryQuit", Scene::NameEntry, SIGQUIT}),
                          [](const ::testing::TestParamInfo<QuitCase>& info) {
                            return info.param.name;
                          });

@@ -68,6 +68,44 @@ TEST_F(HeadlessDoubleTest, AWaitAdvancesToTheEventThatSetsTheFlag) {
   EXPECT_DOUBLE_EQ(headless::nowSeconds(), 3.0);
 }
 
+// The double answers exactly the signals the real layer catches: each of
+// them is a quit request that cuts a rest short, the first one counting;
+// any other ends the program on the spot as it would for real.
+TEST_F(HeadlessDoubleTest, OnlyTheCaughtSignalsRequestAQuit) {
+  struct Case {
+    int signal;
+    bool quits;
+  } cases[] = {
+      {SIGTERM, true}, {SIGINT, true},   {SIGHUP, true},
+      {SIGQUIT, true}, {SIGUSR1, false}, {SIGPIPE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    headless::reset();
+    const int sent = c.signal;
+    int endedWith = 0;
+    headless::at(1.0, [sent, &endedWith] {
+      try {
+        headless::sendQuitSignal(sent);
+      } catch (const headless::ProgramEnded& end) {
+        endedWith = end.exitCode;
+      }
+    });
+    platform::rest(3000);
+    if (c.quits) {
+      EXPECT_TRUE(platform::quitRequested());
+      EXPECT_EQ(platform::quitSignal(), c.signal);
+      EXPECT_DOUBLE_EQ(headless::nowSeconds(), 1.0) << "the rest ends at the signal";
+      EXPECT_EQ(endedWith, 0);
+      headless::sendQuitSignal(c.signal == SIGTERM ? SIGINT : SIGTERM);
+      EXPECT_EQ(platform::quitSignal(), c.signal) << "the first signal is the one that counts";
+    } else {
+      EXPECT_FALSE(platform::quitRequested());
+      EXPECT_EQ(endedWith, 128 + c.signal);
+    }
+  }
+}
+
 TEST_F(HeadlessDoubleTest, TheTimeLimitStopsARunawayGame) {
   headless::setTimeLimit(1.0);
   EXPECT_THROW(platform::rest(2000), headless::TimeLimitExceeded);

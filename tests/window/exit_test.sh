@@ -107,5 +107,7 @@ case_sigterm_in_a_day() { quit_on_signal in_a_day TERM; }
 case_sigterm_paused() { quit_on_signal paused TERM; }
 case_sigint_in_a_day() { quit_on_signal in_a_day INT; }
 case_sighup_on_title() { quit_on_signal on_title HUP; }
+case_sigquit_on_title() { quit_on_signal on_title QUIT; }
+case_sigquit_paused() { quit_on_signal paused QUIT; }
 
 "case_$case_name"
