@@ -76,8 +76,9 @@ bool takeDisplaySwitch();
 bool graphicsModeSet();
 // Leaves the graphics mode (before a message box after a failure).
 void setTextMode();
-// Shows a message to the player: a message box under X, or a line on
-// standard error without X.
+// Shows a message to the player: a message box under X, its lines broken to
+// fit the box (platform/message_box.h), or a line on standard error without
+// X.
 void showMessage(const std::string& text);
 // Waits until the screen has shown the last picture sent.
 void vsync();

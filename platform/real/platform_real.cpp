@@ -1,6 +1,7 @@
 // The platform on the real game library: the game's window under X (sized
 // and drawn by platform/real/x_window.*), the library's timer thread, its
 // mouse, keyboard and sound drivers.
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/real/x_window.h"
 #include "platform/screen_size.h"
@@ -137,14 +138,18 @@ void setTextMode() {
   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
 
-// Under X the library shows a message box. Without it, the library would
-// print to standard output with no line end; an error belongs on standard
-// error, as a line.
+// Under X the library shows a message box, which cuts a long line at its
+// edge: the lines are broken to fit the box on this screen first. Without
+// X, the library would print to standard output with no line end; an error
+// belongs on standard error, as a line.
 void showMessage(const std::string& text) {
-  if (underX())
-    allegro_message("%s", text.c_str());
-  else
+  if (!underX()) {
     std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
+  Desktop desktop;
+  const int screenWidth = readDesktop(desktop) ? desktop.width : 2 * kScreenWidth;
+  allegro_message("%s", wrapMessage(text, messageBoxColumns(screenWidth)).c_str());
 }
 
 // Under X there is no retrace to wait for: the library's stand-in polls a

@@ -65,6 +65,36 @@ case_no_display() {
   echo "PASS"
 }
 
+# A start-up refused under X with a message longer than a line of the
+# library's message box. The box grows with its longest line, 7 pixels a
+# character and 32 more, up to seven tenths of the screen and 10 pixels,
+# and cuts whatever is longer at its edge. Broken into lines that fit, the
+# message leaves the box narrower than that, every line whole, and takes
+# two lines (14 pixels each, 41 more around them).
+case_long_message_whole() {
+  local run box="" width height
+  run=$(make_run_dir)
+  rm "$run/sound/toy.wav"
+  mkdir "$run/sound/toy.wav"
+  start_x
+  launch_game "$run" ./gizzwick
+  for _ in $(seq 100); do
+    box=$(xdotool search --class Xmessage 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box appeared"
+  width=$(xwininfo -id "$box" | sed -n 's/.*Width: *//p')
+  height=$(xwininfo -id "$box" | sed -n 's/.*Height: *//p')
+  echo "the message box is ${width}x${height} on a ${x_width}x${x_height} screen"
+  [ "$width" -lt $((x_width * 7 / 10 + 10)) ] || fail "the box is as wide as it grows: a line is cut"
+  [ "$height" -ge $((41 + 14 * 2)) ] || fail "the message was not broken into lines"
+  xdotool key Return
+  wait_exit "$game_pid" 10
+  [ "$exit_code" = 255 ] || fail "expected exit code 255, got $exit_code"
+  echo "PASS"
+}
+
 # The X server ends under the game ($1: where the game is).
 lost_x() {
   "start_$1"
