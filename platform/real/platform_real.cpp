@@ -65,13 +65,24 @@ void keepLargeBlocksOutOfTheHeap() {
 
 }  // namespace
 
+namespace {
+void watchForALostConnection();
+void ignoreBrokenPipes();
+}  // namespace
+
 // Without an X display the library's only system driver fails to start and
 // leaves no driver at all, which the next call into the library dereferences.
 // The bare system driver has no display, keyboard, timer or sound, so the
 // start-up goes on and fails, with its message, where it needs the display.
+// A lost display is watched for from before the library opens its
+// connection to X: lost during the start-up, as the pictures are checked,
+// it would otherwise end the program through Xlib's own handler, or hang it
+// in the library's exit handlers.
 void initLibrary() {
   keepLargeBlocksOutOfTheHeap();
+  watchForALostConnection();
   if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
+  ignoreBrokenPipes();
 }
 
 void exitLibrary() {
@@ -103,10 +114,6 @@ void removeSound() {
   sound_installed = false;
 }
 
-namespace {
-void watchForALostDisplay();
-}  // namespace
-
 bool readDesktop(Desktop& desktop) { return underX() && x11::readDesktop(desktop); }
 
 // The library's window is opened at the picture's own size, so that its
@@ -121,7 +128,6 @@ bool showDisplay(DisplayMode mode, int windowScale) {
       set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
       return false;
     }
-    watchForALostDisplay();
   }
   x11::show(mode, windowScale);
   return true;
@@ -455,12 +461,14 @@ std::atomic<LostDisplayHook> lost_display_hook{nullptr};
 std::atomic<void*> lost_display_context{nullptr};
 std::atomic<bool> display_lost{false};
 
-// Xlib calls this on the thread whose call found the connection gone: the
-// main thread in a present or a retrace wait, or the library's input thread.
-// Either holds the library's display lock meanwhile, and Xlib would call
-// exit() on return, whose handlers (the library's among them) then wait for
-// that lock forever. So the hook saves, which takes no lock of the library's
-// or the display's, and the program ends here with _exit.
+// Xlib calls this on the thread whose call found the connection gone, from
+// the library's start on: the main thread in a step of the start-up, a
+// present or a retrace wait, or the library's input thread. Either holds
+// the library's display lock meanwhile, and Xlib would call exit() on
+// return, whose handlers (the library's among them) then wait for that lock
+// forever. So the hook, when the game has set one, saves, which takes no
+// lock of the library's or the display's, and the program ends here with
+// _exit.
 int onLostConnection(Display*) {
   // Should both threads find it out, the first one ends the program.
   if (display_lost.exchange(true))
@@ -472,12 +480,15 @@ int onLostConnection(Display*) {
   ::_exit(kLostDisplayExitCode);
 }
 
-void watchForALostDisplay() {
-  if (!underX()) return;
-  XSetIOErrorHandler(onLostConnection);
-  // A write to a server that is gone would otherwise end the program by
-  // SIGPIPE before Xlib reports the lost connection.
-  ::signal(SIGPIPE, SIG_IGN);
+// For every connection to X the program makes, the library's and the
+// window module's; without one it is never called.
+void watchForALostConnection() { XSetIOErrorHandler(onLostConnection); }
+
+// A write to a server that is gone would otherwise end the program by
+// SIGPIPE before Xlib reports the lost connection. Set once the library has
+// put its own signal handlers in place.
+void ignoreBrokenPipes() {
+  if (underX()) ::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace

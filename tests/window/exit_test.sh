@@ -3,13 +3,16 @@
 # X server gone under it, and the signals that stop a program. Each case
 # starts its own virtual X server and runs the built game in a fresh run
 # folder; the exit times it measures are printed with the result.
-# Usage: exit_test.sh CASE GAME DATA_DIR SCREEN_CHECK
+# Usage: exit_test.sh CASE GAME DATA_DIR SCREEN_CHECK [HELD_GAME]
+# HELD_GAME, for the cases that lose the X server during the start-up, is
+# the game built to stop at a step of it (held_start.cpp).
 set -uo pipefail
 
 case_name=$1
 game=$2
 data_dir=$3
 screen_check=$4
+held_game=${5:-}
 source "$(dirname "$0")/../support/x_session.sh"
 begin_session exit
 
@@ -109,6 +112,48 @@ lost_x() {
 
 case_lost_x_on_title() { lost_x on_title; }
 case_lost_x_in_a_day() { lost_x in_a_day; }
+
+# Whether process $1 is stopped.
+is_stopped() { [ "$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)" = T ]; }
+
+# The X server ends during the start-up, before any mode is set: the held
+# build stops itself at step $1 (held_start.cpp), the server is stopped and
+# gone, and the game, continued, finds it out at its next word with X. It
+# ends at once with its one line and the lost display's code, as it does
+# later in play; there is no table yet, and none is written.
+lost_x_in_start_up() {
+  [ -n "$held_game" ] || fail "no held build of the game given"
+  local run code
+  start_x
+  game=$held_game
+  run=$(make_run_dir)
+  launch_game "$run" env GIZZWICK_HOLD_AT="$1" ./gizzwick
+  for _ in $(seq 150); do
+    is_stopped "$game_pid" && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  is_stopped "$game_pid" || fail "the game never stopped at $1"
+  kill -TERM "$x_pid"
+  wait_exit "$x_pid" 5
+  local x_code=$exit_code
+  # Continued whatever happened: a stopped game outlives the clean-up's kill.
+  kill -CONT "$game_pid"
+  [ "$x_code" != timeout ] || fail "the X server did not end"
+  wait_exit "$game_pid" 5
+  code=$exit_code
+  echo "gone ${exit_ms} ms after it went on without its X server, exit code $code"
+  [ "$code" != timeout ] || fail "the game was still running 5 s after it went on"
+  [ "$code" = 3 ] || fail "expected the lost display's exit code 3, got $code"
+  printf 'Gizzwick: lost the connection to the X display; quitting.\n' >"$work/expected"
+  cmp -s "$work/expected" "$work/game.err" || fail "stderr was not the one line"
+  [ ! -s "$work/game.out" ] || fail "the game printed on stdout"
+  [ ! -e "$run/hi.dat" ] || fail "hi.dat was written before the table was read"
+  echo "PASS"
+}
+
+case_lost_x_at_start() { lost_x_in_start_up start; }
+case_lost_x_checking_pictures() { lost_x_in_start_up pictures; }
 
 # A signal ($2) to the game ($1: where the game is) ends it within a second
 # with the table saved.
