@@ -63,11 +63,10 @@ void keepLargeBlocksOutOfTheHeap() {
 #endif
 }
 
-}  // namespace
-
-namespace {
+// Defined below, where quits and a lost display are handled.
 void watchForALostConnection();
 void ignoreBrokenPipes();
+
 }  // namespace
 
 // Without an X display the library's only system driver fails to start and
