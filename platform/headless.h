@@ -168,9 +168,11 @@ void failNextAudioStream();
 // on the spot, as the library's handler or the system would: ProgramEnded
 // is thrown with 128 + its number.
 void sendQuitSignal(int number);
-// What the real program does when the X connection is lost, once a graphics
-// mode is set: runs the hook given to platform::onLostDisplay, then throws
-// ProgramEnded with platform::kLostDisplayExitCode. Does nothing without a mode.
+// What the real program does when the X connection is lost, at any moment
+// from platform::initLibrary to platform::exitLibrary, in the start-up as in
+// play: runs the hook given to platform::onLostDisplay if one is set, then
+// throws ProgramEnded with platform::kLostDisplayExitCode. Does nothing when
+// the library is not started.
 void loseDisplay();
 // Whether a hook is set with platform::onLostDisplay.
 bool lostDisplayHookSet();

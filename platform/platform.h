@@ -25,8 +25,9 @@ namespace platform {
 // ---- Library lifetime -----------------------------------------------------
 
 // Starts the game library. Without a display it starts the library without
-// one, so that start-up goes on and fails where a display is needed. The
-// double always starts it without a display.
+// one, so that start-up goes on and fails where a display is needed. With
+// one, a lost display ends the program from here on (see onLostDisplay).
+// The double always starts it without a display.
 void initLibrary();
 // Shuts the game library down.
 void exitLibrary();
@@ -61,8 +62,7 @@ bool readDesktop(Desktop& desktop);
 // screen fills the desktop: the picture at the largest whole-number scale
 // that fits, centred, black around it; the desktop's own resolution is never
 // changed. A window shows the picture at `windowScale` and carries the
-// game's title. The first successful call sets the graphics mode, and from
-// then on a lost display ends the program (see onLostDisplay). A later call
+// game's title. The first successful call sets the graphics mode. A later call
 // changes the display in place, at any moment: nothing else of the game is
 // touched, and the pointer stays on the same logical pixel. Returns false
 // when the display cannot be shown so.
@@ -78,8 +78,9 @@ bool takeDisplaySwitch();
 bool graphicsModeSet();
 // Leaves the graphics mode (before a message box after a failure).
 void setTextMode();
-// Shows a message to the player: a message box under X, or a line on
-// standard error without X.
+// Shows a message to the player: a message box under X, its lines broken to
+// fit the box (platform/message_box.h), or a line on standard error without
+// X.
 void showMessage(const std::string& text);
 // Waits until the screen has shown the last picture sent.
 void vsync();
@@ -190,10 +191,11 @@ int quitSignal();
 // nothing to save.
 using LostDisplayHook = void (*)(void* context);
 void onLostDisplay(LostDisplayHook hook, void* context);
-// Exit code of the program after a lost display. Once a graphics mode is set,
-// a lost display runs the hook, writes one line on standard error and ends
-// the program without the library's exit handlers, which would wait forever
-// for the lost connection.
+// Exit code of the program after a lost display. From the moment the library
+// is started (initLibrary) to its end, in the start-up as in play, a lost
+// display runs the hook if one is set, writes one line on standard error and
+// ends the program without the library's exit handlers, which would wait
+// forever for the lost connection.
 constexpr int kLostDisplayExitCode = 3;
 
 // ---- Samples ---------------------------------------------------------------

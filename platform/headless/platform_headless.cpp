@@ -44,6 +44,9 @@ struct World {
   std::vector<headless::Frame> frames;
   int keptPictures = 64;
   std::function<void(const headless::Frame&)> presentHook;
+  // From initLibrary to exitLibrary: the time in which a display can be
+  // lost.
+  bool libraryStarted = false;
   bool modeSet = false;
   bool failMode = false;
   platform::Desktop desktop = {640, 480, 640, 480};
@@ -164,9 +167,15 @@ uint64_t hashPixels(const std::vector<uint16_t>& pixels) {
 
 namespace platform {
 
-void initLibrary() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+void initLibrary() {
+  install_allegro(SYSTEM_NONE, &errno, atexit);
+  world.libraryStarted = true;
+}
 
-void exitLibrary() { allegro_exit(); }
+void exitLibrary() {
+  allegro_exit();
+  world.libraryStarted = false;
+}
 
 void setWindowTitle(const char* title) { world.title = title; }
 
@@ -615,7 +624,7 @@ void sendQuitSignal(int number) {
 }
 
 void loseDisplay() {
-  if (!world.modeSet) return;
+  if (!world.libraryStarted) return;
   if (world.lostDisplayHook) world.lostDisplayHook(world.lostDisplayContext);
   throw ProgramEnded(platform::kLostDisplayExitCode);
 }

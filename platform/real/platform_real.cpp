@@ -1,6 +1,7 @@
 // The platform on the real game library: the game's window under X (sized
 // and drawn by platform/real/x_window.*), the library's timer thread, its
 // mouse, keyboard and sound drivers.
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/real/x_window.h"
 #include "platform/screen_size.h"
@@ -62,15 +63,25 @@ void keepLargeBlocksOutOfTheHeap() {
 #endif
 }
 
+// Defined below, where quits and a lost display are handled.
+void watchForALostConnection();
+void ignoreBrokenPipes();
+
 }  // namespace
 
 // Without an X display the library's only system driver fails to start and
 // leaves no driver at all, which the next call into the library dereferences.
 // The bare system driver has no display, keyboard, timer or sound, so the
 // start-up goes on and fails, with its message, where it needs the display.
+// A lost display is watched for from before the library opens its
+// connection to X: lost during the start-up, as the pictures are checked,
+// it would otherwise end the program through Xlib's own handler, or hang it
+// in the library's exit handlers.
 void initLibrary() {
   keepLargeBlocksOutOfTheHeap();
+  watchForALostConnection();
   if (allegro_init() != 0) install_allegro(SYSTEM_NONE, &errno, atexit);
+  ignoreBrokenPipes();
 }
 
 void exitLibrary() {
@@ -101,10 +112,6 @@ void removeSound() {
   remove_sound();
   sound_installed = false;
 }
-
-namespace {
-void watchForALostDisplay();
-}  // namespace
 
 bool readDesktop(Desktop& desktop) { return underX() && x11::readDesktop(desktop); }
 
@@ -149,7 +156,6 @@ bool showDisplay(DisplayMode mode, int windowScale) {
       set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
       return false;
     }
-    watchForALostDisplay();
     set_close_button_callback(onCloseButton);
   }
   x11::show(mode, windowScale);
@@ -167,14 +173,18 @@ void setTextMode() {
   set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
 
-// Under X the library shows a message box. Without it, the library would
-// print to standard output with no line end; an error belongs on standard
-// error, as a line.
+// Under X the library shows a message box, which cuts a long line at its
+// edge: the lines are broken to fit the box on this screen first. Without
+// X, the library would print to standard output with no line end; an error
+// belongs on standard error, as a line.
 void showMessage(const std::string& text) {
-  if (underX())
-    allegro_message("%s", text.c_str());
-  else
+  if (!underX()) {
     std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
+  Desktop desktop;
+  const int screenWidth = readDesktop(desktop) ? desktop.width : 2 * kScreenWidth;
+  allegro_message("%s", wrapMessage(text, messageBoxColumns(screenWidth)).c_str());
 }
 
 // Under X there is no retrace to wait for: the library's stand-in polls a
@@ -480,12 +490,14 @@ std::atomic<LostDisplayHook> lost_display_hook{nullptr};
 std::atomic<void*> lost_display_context{nullptr};
 std::atomic<bool> display_lost{false};
 
-// Xlib calls this on the thread whose call found the connection gone: the
-// main thread in a present or a retrace wait, or the library's input thread.
-// Either holds the library's display lock meanwhile, and Xlib would call
-// exit() on return, whose handlers (the library's among them) then wait for
-// that lock forever. So the hook saves, which takes no lock of the library's
-// or the display's, and the program ends here with _exit.
+// Xlib calls this on the thread whose call found the connection gone, from
+// the library's start on: the main thread in a step of the start-up, a
+// present or a retrace wait, or the library's input thread. Either holds
+// the library's display lock meanwhile, and Xlib would call exit() on
+// return, whose handlers (the library's among them) then wait for that lock
+// forever. So the hook, when the game has set one, saves, which takes no
+// lock of the library's or the display's, and the program ends here with
+// _exit.
 int onLostConnection(Display*) {
   // Should both threads find it out, the first one ends the program.
   if (display_lost.exchange(true))
@@ -497,12 +509,15 @@ int onLostConnection(Display*) {
   ::_exit(kLostDisplayExitCode);
 }
 
-void watchForALostDisplay() {
-  if (!underX()) return;
-  XSetIOErrorHandler(onLostConnection);
-  // A write to a server that is gone would otherwise end the program by
-  // SIGPIPE before Xlib reports the lost connection.
-  ::signal(SIGPIPE, SIG_IGN);
+// For every connection to X the program makes, the library's and the
+// window module's; without one it is never called.
+void watchForALostConnection() { XSetIOErrorHandler(onLostConnection); }
+
+// A write to a server that is gone would otherwise end the program by
+// SIGPIPE before Xlib reports the lost connection. Set once the library has
+// put its own signal handlers in place.
+void ignoreBrokenPipes() {
+  if (underX()) ::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace

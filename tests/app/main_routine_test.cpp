@@ -703,7 +703,9 @@ TEST_P(FocusTest, PausesOnlyPlayAndLetsThePointerGo) {
                       before != Mode::GameOver && before != Mode::NameEntry;
   EXPECT_EQ(keptBefore, inPlay) << "the pointer kept in the window";
   EXPECT_FALSE(keptAfter) << "the pointer let go with the focus";
-  if (before == Mode::Day) EXPECT_NEAR(clockAfter, clockBefore, 10) << "the day's clock stopped";
+  if (before == Mode::Day) {
+    EXPECT_NEAR(clockAfter, clockBefore, 10) << "the day's clock stopped";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, FocusTest,

@@ -106,6 +106,48 @@ TEST_F(HeadlessDoubleTest, OnlyTheCaughtSignalsRequestAQuit) {
   }
 }
 
+void countCall(void* calls) { ++*static_cast<int*>(calls); }
+
+// As the real program, the double ends on a lost display from the library's
+// start on, with or without a mode, and the hook runs when one is set; with
+// the library put away there is no display to lose.
+TEST_F(HeadlessDoubleTest, ALostDisplayEndsTheProgramFromTheLibrarysStart) {
+  struct Case {
+    const char* when;
+    bool mode;
+    bool hook;
+    bool libraryPutAway;
+    bool ends;
+  } cases[] = {
+      {"in the start-up, before a mode", false, false, false, true},
+      {"in the start-up, a hook set", false, true, false, true},
+      {"in play", true, true, false, true},
+      {"after the library is put away", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    platform::exitLibrary();
+    headless::reset();
+    platform::initLibrary();
+    if (c.mode) {
+      ASSERT_TRUE(platform::showDisplay(platform::DisplayMode::Window, 2));
+    }
+    int calls = 0;
+    if (c.hook) platform::onLostDisplay(countCall, &calls);
+    if (c.libraryPutAway) platform::exitLibrary();
+    int code = 0;
+    try {
+      headless::loseDisplay();
+    } catch (const headless::ProgramEnded& end) {
+      code = end.exitCode;
+    }
+    EXPECT_EQ(code, c.ends ? platform::kLostDisplayExitCode : 0);
+    EXPECT_EQ(calls, c.hook && c.ends ? 1 : 0);
+    platform::onLostDisplay(nullptr, nullptr);
+    if (c.libraryPutAway) platform::initLibrary();
+  }
+}
+
 TEST_F(HeadlessDoubleTest, TheTimeLimitStopsARunawayGame) {
   headless::setTimeLimit(1.0);
   EXPECT_THROW(platform::rest(2000), headless::TimeLimitExceeded);
