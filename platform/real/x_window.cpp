@@ -241,6 +241,8 @@ void handleEvents() {
     else if ((event.type == FocusIn || event.type == FocusOut) &&
              event.xfocus.window == state.frame)
       noteFocus(event.xfocus);
+    else if (event.type == UnmapNotify && event.xunmap.window == state.frame)
+      state.confined = false;  // the server lets the grab go with the window
   }
   if (exposed.exchange(false)) state.wholeDue = true;
 }
