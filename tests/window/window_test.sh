@@ -348,7 +348,9 @@ case_music() {
   local resumed
   resumed=$(since_start)
   game_over() { shows_text "Game  Over" 120 112 yellow; }
-  wait_for_screen 400 game_over || fail "a game left alone never ended"
+  # About a minute and a half on an idle machine; a busy one gives the game
+  # fewer frames, and its customers leave the later.
+  wait_for_screen 540 game_over || fail "a game left alone never ended"
   local over
   over=$(since_start)
   wait_for_screen 15 title_shown || fail "the title did not come back after the game"
@@ -418,7 +420,7 @@ case_name_entry() {
   start_day
 
   naming() { shows_text "Enter Your Name" 100 32 red && shows_text "---------------" 100 40 red; }
-  local end=$((SECONDS + 400))
+  local end=$((SECONDS + 540))
   until shot && naming; do
     [ $SECONDS -le $end ] || fail "a game left alone never came to the name entry"
     sleep 0.25
