@@ -121,9 +121,9 @@ class Player {
   // The game of the run, as soon as it is built.
   void watch(Game& game) { game_ = &game; }
 
-  void onFrame(const headless::Frame& f) {
+  void onFrame(const headless::Frame&) {
     // The start-up grid comes before the table is read.
-    if (!failure_.empty() || f.ticks == 0) return;
+    if (!failure_.empty() || flow().mode() == GameFlow::Mode::StartUp) return;
     ++totals_.frames;
     if (tableAtStart_.empty()) tableAtStart_ = fileBytes(table());
     checkTable();
