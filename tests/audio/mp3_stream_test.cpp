@@ -46,7 +46,7 @@ int pollWhile(Mp3Stream& stream, const std::function<bool(int)>& more, unsigned 
   int result;
   do {
     result = stream.poll();
-    platform::rest(ms);
+    headless::advance(ms);
   } while (more(result));
   return result;
 }

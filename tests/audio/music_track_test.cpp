@@ -54,7 +54,7 @@ TEST_F(MusicTrackTest, GoesFromUnloadedToLoadedToPlayingAndBack) {
   EXPECT_EQ(track.state(), State::Playing);
   ASSERT_EQ(headless::streams().size(), 1u);
   EXPECT_EQ(headless::streams()[0].pcm.size(), 2u * 4410 * 2 * 2) << "both buffers filled at once";
-  platform::rest(110);  // one buffer played
+  headless::advance(110);  // one buffer played
   track.playPoll();
   EXPECT_EQ(headless::streams()[0].pcm.size(), 3u * 4410 * 2 * 2);
   EXPECT_EQ(headless::streams().size(), 1u) << "one stream for the whole play";
@@ -71,7 +71,7 @@ TEST_F(MusicTrackTest, ALoadOverALoadedTrackStopsTheOldStreamFirst) {
   MusicTrack track("tune.mp3", true);
   track.load();
   track.playPoll();
-  platform::rest(300);
+  headless::advance(300);
   track.load();
   EXPECT_EQ(headless::streams()[0].stopTicks, headless::nowTicks());
   EXPECT_EQ(track.state(), State::Loaded);
@@ -192,7 +192,7 @@ TEST_F(MusicTrackTest, TheSetHoldsTheFourTracksWithTheirFilesAndLoops) {
     // jingle has stopped by itself.
     const double end = headless::nowSeconds() + kLengths[i].samples / 44100.0 + 1;
     while (headless::nowSeconds() < end) {
-      platform::rest(10);
+      headless::advance(10);
       track.playPoll();
     }
     EXPECT_EQ(track.stream()->isPlaying(), kTracks[i].loops);

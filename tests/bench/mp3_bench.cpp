@@ -31,7 +31,7 @@ void DecodeTheDaysTune(benchmark::State& state) {
     // A minute of play, fed once a frame.
     for (int frame = 0; frame < 3600; ++frame) {
       stream->poll();
-      platform::rest(16);
+      headless::advance(16);
     }
     seconds += double(headless::streams().at(0).pcm.size()) / (44100 * 4);
   }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 100; ++i) {
     int result = stream->poll();
     if (result != Mp3Stream::kFed) break;
-    platform::rest(10);
+    headless::advance(10);
   }
   const auto& record = headless::streams().at(0);
   if (record.pcm.size() % (size_t(record.length) * stream->channels() * 2) != 0) std::abort();

@@ -452,7 +452,7 @@ TEST_F(NameEntryRunTest, AQuitRequestEndsItWithTheNameSoFar) {
 
 // A quit that came before the screen (during "Game  Over") leaves the score
 // in the table under a blank name, and nothing is shown.
-TEST_F(NameEntryRunTest, AQuitRequestedBeforeShowsNothing) {
+TEST_F(NameEntryRunTest, AQuitAskedForBeforeShowsNothing) {
   headless::sendQuitSignal(SIGINT);
   gameOverWith(6000);
   game().run();

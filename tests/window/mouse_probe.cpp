@@ -1,7 +1,9 @@
 // Opens the game's full-screen mode through the real platform layer and
 // prints the logical pointer position whenever it changes, so the window
 // tests can check the mapping of the X pointer onto the 320x240 picture.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -28,7 +30,7 @@ int main() {
       std::printf("%d %d\n", lastX, lastY);
       std::fflush(stdout);
     }
-    platform::rest(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   platform::exitLibrary();
   return 0;
