@@ -35,33 +35,40 @@ int64_t savedScore(const std::string& table, int i) {
   return score;
 }
 
-// The game of the run under test, while it runs.
-Game* game = nullptr;
-
-// A game started from the title, moved on to `day` with its opening over
-// and its clock running: a day in progress.
-void startDay(int day) {
-  GameFlow& flow = game->flow();
-  flow.startGame();
-  while (flow.record().dayNumber() < day) flow.setUpNextDay(false);
-  flow.record().setDayIntroPending(false);
-  game->world().dayClock.start();
-}
-
 class MainRoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
     headless::setTimeLimit(600);
-    game = nullptr;
+  }
+  // The game of the run under test, while it runs.
+  Game* game = nullptr;
+
+  // A game started from the title, moved on to `day` with its opening over
+  // and its clock running: a day in progress.
+  void startDay(int day) {
+    GameFlow& flow = game->flow();
+    flow.startGame();
+    while (flow.record().dayNumber() < day) flow.setUpNextDay(false);
+    flow.record().setDayIntroPending(false);
+    game->world().dayClock.start();
+  }
+  // A game over with $5001, scored below the table's $7000 and above the
+  // rest: a game whose next opening finds no lives left.
+  void gameOverAt(double seconds) {
+    headless::at(seconds, [this] {
+      game->flow().startGame();
+      game->flow().record().setLives(0);
+      game->flow().record().setEarnings(5001);
+    });
   }
   // Runs the game in a folder of its own, so its "hi.dat" is the test's.
-  static int run(const std::string& dataDir = dataDirWithout({})) {
+  int run(const std::string& dataDir = dataDirWithout({})) {
     ScopedWorkingDir cwd(dataDir);
     GameFolders here;
     here.data = ".";
     here.score_file = "hi.dat";
-    return runGizzwick(1, here, [](Game& g) { game = &g; });
+    return runGizzwick(1, here, [this](Game& g) { game = &g; });
   }
   // Presses a key at `seconds` and lets it go `held` seconds later.
   static void press(int key, double seconds, double held = 0.1) {
@@ -70,8 +77,8 @@ class MainRoutineTest : public ::testing::Test {
   }
   // A day in progress from `seconds` on, its opening over and its clock
   // running.
-  static void startDayAt(double seconds, int day) {
-    headless::at(seconds, [day] { startDay(day); });
+  void startDayAt(double seconds, int day) {
+    headless::at(seconds, [this, day] { startDay(day); });
   }
   // Presses the left button at `seconds` on (x, y) and lets it go `held`
   // seconds later.
@@ -93,14 +100,14 @@ class MainRoutineTest : public ::testing::Test {
   }
   // Keeps the pictures of the frames shown before `seconds`, which the
   // double would otherwise drop once newer frames come.
-  static std::vector<headless::Frame>& keepFramesBefore(double seconds) {
-    static std::vector<headless::Frame> kept;
-    kept.clear();
-    headless::onPresent([seconds](const headless::Frame& f) {
-      if (f.seconds() < seconds) kept.push_back(f);
+  const std::vector<headless::Frame>& keepFramesBefore(double seconds) {
+    keptFrames.clear();
+    headless::onPresent([this, seconds](const headless::Frame& f) {
+      if (f.seconds() < seconds) keptFrames.push_back(f);
     });
-    return kept;
+    return keptFrames;
   }
+  std::vector<headless::Frame> keptFrames;
   static int framesBetween(double from, double to) {
     int n = 0;
     for (const headless::Frame& f : headless::frames())
@@ -207,7 +214,7 @@ TEST_F(MainRoutineTest, EscapeDuringATallyActsOnlyWhenStillHeldAfterIt) {
     startDayAt(2.0, 1);
     // The clock runs out at about 2.2 s; the tally of a day without sales
     // then takes 3.5 s.
-    headless::at(2.05, [] { game->world().dayClock.setTimeLeft(10); });
+    headless::at(2.05, [this] { game->world().dayClock.setTimeLeft(10); });
     press(KEY_ESC, 3.0, c.held);
     bool inGameAt8 = false;
     int dayAt8 = 0;
@@ -242,7 +249,7 @@ TEST_F(MainRoutineTest, PausingADayStopsItsClockUntilASecondPress) {
   press(KEY_P, 10.0);
   bool clockBack = false;
   headless::at(10.5, [&] { clockBack = game->world().dayClock.running(); });
-  headless::at(12.0, [] { game->flow().leaveGame(); });
+  headless::at(12.0, [this] { game->flow().leaveGame(); });
   press(KEY_ESC, 13.0);
   EXPECT_EQ(run(), 0);
 
@@ -281,7 +288,7 @@ TEST_F(MainRoutineTest, PausingABonusRoundLeavesTheClockRunning) {
   headless::at(3.5, [&] { timerAtPause = game->world().dayClock.timeLeft(); });
   headless::at(5.5, [&] { timerLater = game->world().dayClock.timeLeft(); });
   press(KEY_P, 6.0);
-  headless::at(7.0, [] { game->flow().leaveGame(); });
+  headless::at(7.0, [this] { game->flow().leaveGame(); });
   press(KEY_ESC, 8.0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(timerLater, timerAtPause - 200);
@@ -359,7 +366,7 @@ TEST_F(MainRoutineTest, WithoutAPlaceForTheScoresItPlaysTheBuiltInTableAndSaysWh
   testing::internal::CaptureStderr();
   {
     ScopedWorkingDir cwd(dir);
-    EXPECT_EQ(runGizzwick(1, folders, [](Game& g) { game = &g; }), 0);
+    EXPECT_EQ(runGizzwick(1, folders, [this](Game& g) { game = &g; }), 0);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Gizzwick: cannot make /nowhere/gizzwick (Permission denied); the high scores will "
@@ -472,16 +479,6 @@ struct QuitCase {
   int signal;
 };
 
-// A game over with $5001, scored below the table's $7000 and above the rest:
-// a game whose next opening finds no lives left.
-void gameOverAt(double seconds) {
-  headless::at(seconds, [] {
-    game->flow().startGame();
-    game->flow().record().setLives(0);
-    game->flow().record().setEarnings(5001);
-  });
-}
-
 // A picture that fails in play, changed since start-up, ends the program
 // with its message, and the table goes to hi.dat first: a score just
 // entered is kept, and a lost display cannot write the emptied one later.
@@ -529,7 +526,7 @@ class SceneTest : public MainRoutineTest {
     GameFlow::Mode mode;  // the mode it is in then
   };
   // Schedules what takes the game to `scene`; returns when it shows.
-  static Moment schedule(Scene scene) {
+  Moment schedule(Scene scene) {
     using Mode = GameFlow::Mode;
     switch (scene) {
       case Scene::Grid:
@@ -537,13 +534,13 @@ class SceneTest : public MainRoutineTest {
       case Scene::Title:
         return {3.0, Mode::Title};
       case Scene::Opening:
-        headless::at(2.0, [] { game->flow().startGame(); });
+        headless::at(2.0, [this] { game->flow().startGame(); });
         return {2.5, Mode::Opening};  // "Ready!" stays up for a second and a half
       case Scene::Day:
         startDayAt(2.0, 1);
         return {4.0, Mode::Day};
       case Scene::BonusCard:
-        headless::at(2.0, [] {
+        headless::at(2.0, [this] {
           startDay(3);
           game->flow().record().setDayIntroPending(true);
         });
@@ -552,7 +549,7 @@ class SceneTest : public MainRoutineTest {
         startDayAt(2.0, 3);
         return {3.0, Mode::BonusRound};
       case Scene::BonusTally:
-        headless::at(2.0, [] {
+        headless::at(2.0, [this] {
           startDay(3);
           // Every toy gone: the next frame closes the round.
           game->flow().bonus().setReleased(BonusRound::kToys);
@@ -561,7 +558,7 @@ class SceneTest : public MainRoutineTest {
         return {4.0, Mode::BonusTally};  // in the count of the toys caught
       case Scene::Tally:
         startDayAt(2.0, 1);
-        headless::at(3.0, [] {
+        headless::at(3.0, [this] {
           game->flow().record().setDaySales(30);
           game->world().dayClock.setTimeUp(true);
         });
@@ -608,7 +605,7 @@ TEST_P(QuitSignalTest, EndsTheGameAtOnceWithTheTableSaved) {
   const double quitAt = scene.seconds;
   int signal = c.signal;
   Mode modeAtQuit = Mode::Title;
-  headless::at(quitAt, [signal, &modeAtQuit] {
+  headless::at(quitAt, [this, signal, &modeAtQuit] {
     modeAtQuit = game->flow().mode();
     if (signal)
       headless::sendQuitSignal(signal);
@@ -727,7 +724,7 @@ TEST_F(MainRoutineTest, PlayPausesWithoutTheFocusAndPPlaysOn) {
     SCOPED_TRACE(c.what);
     headless::reset();
     headless::setTimeLimit(600);
-    headless::at(1.6, [] { game->flow().startGame(); });
+    headless::at(1.6, [this] { game->flow().startGame(); });
     headless::at(c.focusLostAt, [] { headless::setFocus(false); });
     Mode at34 = Mode::Title, at5 = Mode::Title;
     headless::at(3.4, [&] { at34 = game->flow().mode(); });
