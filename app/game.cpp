@@ -7,27 +7,23 @@ Game::Game() : flow_(world_, table_) {}
 Game::~Game() { platform::onLostDisplay(nullptr, nullptr); }
 
 void Game::showStartUpGrid() {
-  gridShowing_ = true;
   flow_.beginWithGrid([this] {
-    gridShowing_ = false;
-    if (scoresAsked_) readHighScores();
+    if (scoreSource_) readHighScores();
   });
 }
 
 void Game::loadHighScores(const std::string& scoreFile, const std::string& problem) {
-  scoreFileDue_ = scoreFile;
-  scoreProblem_ = problem;
-  scoresAsked_ = true;
-  if (!gridShowing_) readHighScores();
+  scoreSource_ = ScoreSource{scoreFile, problem};
+  if (flow_.mode() != GameFlow::Mode::StartUp) readHighScores();
 }
 
 void Game::readHighScores() {
-  if (scoreFileDue_.empty()) {
+  if (scoreSource_->file.empty()) {
     useBuiltInHighScores(table_);
-    tellPlayer(scoreProblem_ + "; the high scores will not be saved");
+    tellPlayer(scoreSource_->problem + "; the high scores will not be saved");
   } else {
-    ::loadHighScores(table_, scoreFileDue_);
-    scoreFile_ = scoreFileDue_;
+    ::loadHighScores(table_, scoreSource_->file);
+    scoreFile_ = scoreSource_->file;
   }
   // Only from here is the table in memory the player's: before, a lost
   // display would write the default table over the file.

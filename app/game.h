@@ -4,6 +4,7 @@
 // time.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/display_settings.h"
@@ -82,12 +83,13 @@ class Game {
   // Where this run keeps the table, once it is read; empty before, and when
   // it cannot keep it.
   std::string scoreFile_;
-  // Where the table is to be read from, and why it cannot be, while the
-  // start-up grid shows.
-  bool gridShowing_ = false;
-  bool scoresAsked_ = false;
-  std::string scoreFileDue_;
-  std::string scoreProblem_;
+  // Where the table is to be read from (empty for nowhere, and why), kept
+  // while the start-up grid shows.
+  struct ScoreSource {
+    std::string file;
+    std::string problem;
+  };
+  std::optional<ScoreSource> scoreSource_;
   // The display as now shown, and where it is kept.
   DisplaySettings display_;
   std::string settingsFile_;
