@@ -223,6 +223,15 @@ press_key() {
   xdotool keyup "$1"
 }
 
+# KEY with Alt held, as a hand gives it (Alt+Enter, Alt+Tab): Alt down, KEY
+# tapped, Alt up.
+press_with_alt() {
+  xdotool keydown Alt_L
+  sleep 0.05
+  press_key "$1"
+  xdotool keyup Alt_L
+}
+
 # A click at screen pixel (X, Y): the pointer there, the button down for a
 # tenth of a second, up.
 click_at() {

@@ -117,26 +117,18 @@ case_alt_tab_from_full_screen() {
   run=$(make_run_dir)
   launch_game "$run" ./gizzwick --fullscreen
   start_day
-  alt_tab
+  press_with_alt Tab
   wait_for_screen 5 paused || fail "Alt+Tab to another program did not pause the day"
   [ "$(xdotool getwindowfocus)" != "$(xdotool search --name '^Gizzwick starring Brisel$' | head -1)" ] ||
     fail "the game kept the focus"
   echo "Alt+Tab away from a day in full screen: another program has the focus, the game shows Pause!"
-  alt_tab
+  press_with_alt Tab
   sleep 0.3
   press_key p
   wait_for_screen 5 in_play || fail "back with Alt+Tab, P did not play on"
   echo "Alt+Tab back, P: play again"
   quit_from_a_day
   echo "PASS"
-}
-
-# Alt+Tab as a hand gives it: Alt down, Tab tapped, Alt up.
-alt_tab() {
-  xdotool keydown Alt_L
-  sleep 0.05
-  press_key Tab
-  xdotool keyup Alt_L
 }
 
 # Escape to the title, Escape again to quit.

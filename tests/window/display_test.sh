@@ -14,14 +14,6 @@ source "$(dirname "$0")/../support/x_session.sh"
 source "$(dirname "$0")/shop_hand.sh"
 begin_session display
 
-# Alt+Enter as a hand gives it: Alt down, Enter tapped, Alt up.
-alt_enter() {
-  xdotool keydown Alt_L
-  sleep 0.05
-  press_key Return
-  xdotool keyup Alt_L
-}
-
 # The picture shows in the game's window as laid out: block-exact, black
 # around it, and, after PREDICATE... holds, within SECONDS.
 wait_for_picture() {
@@ -40,13 +32,6 @@ wait_for_window_size() {
     sleep 0.1
   done
   fail "the game's window is $game_rect, not $1"
-}
-
-# Escape on the title: the game ends with 0.
-quit() {
-  press_key Escape
-  wait_exit "$game_pid" 10
-  [ "$exit_code" = 0 ] || fail "Escape on the title should quit with 0, got $exit_code"
 }
 
 # ---- Full screen on screens of every size --------------------------------------
@@ -68,7 +53,7 @@ full_screen_on() {
   wait_for_screen 5 in_play || fail "play did not begin"
   press_key Escape
   wait_for_screen 10 title_shown || fail "Escape did not leave the day"
-  quit
+  quit_with_escape
   echo "PASS"
 }
 
@@ -99,7 +84,7 @@ case_window_under_wm() {
   wait_for_screen 5 in_play || fail "play did not begin"
   press_key Escape
   wait_for_screen 10 title_shown || fail "Escape did not leave the day"
-  quit
+  quit_with_escape
   grep -qx "display = window" "$run/gizzwick.conf" 2>/dev/null &&
     fail "an option given once was written as the setting"
   echo "PASS"
@@ -116,7 +101,7 @@ case_switch_in_a_day() {
   before=$(readout timer)
   [ -n "$before" ] && [ "$before" -gt 0 ] || fail "no timer on the screen"
 
-  alt_enter
+  press_with_alt Return
   wait_for_window_size 1280x960
   wait_for_picture 5 in_play
   after=$(readout timer)
@@ -124,7 +109,7 @@ case_switch_in_a_day() {
   [ -n "$after" ] && [ "$after" -lt "$before" ] || fail "the timer did not go on: $before, then $after"
   grep -qx "display = window" "$run/gizzwick.conf" || fail "the window was not remembered"
 
-  alt_enter
+  press_with_alt Return
   wait_for_window_size 1920x1080
   wait_for_picture 5 in_play
   before=$after
@@ -158,7 +143,7 @@ case_switch_without_wm() {
   wait_for_window_size 1920x1080
   wait_for_picture 5 title_shown
   echo "F11 again: full screen, $game_rect"
-  quit
+  quit_with_escape
   echo "PASS"
 }
 
@@ -178,7 +163,7 @@ case_settings_remembered() {
   press_key F11
   wait_for_window_size 1920x1080
   wait_for_picture 5 title_shown
-  quit
+  quit_with_escape
   printf 'display = fullscreen\nscale = 2\n' >"$work/expected"
   grep -v '^#' "$run/gizzwick.conf" | cmp -s - "$work/expected" ||
     fail "the settings after F11: $(cat "$run/gizzwick.conf")"
@@ -188,7 +173,7 @@ case_settings_remembered() {
   wait_for_window_size 640x480
   wait_for_picture 20 title_shown
   echo "full screen kept, and --window opens the kept scale: $game_rect"
-  quit
+  quit_with_escape
   echo "PASS"
 }
 
@@ -200,7 +185,7 @@ case_settings_broken() {
   launch_game "$run" ./gizzwick
   wait_for_window_size 1920x1080
   wait_for_picture 20 title_shown
-  quit
+  quit_with_escape
   [ "$(wc -l <"$work/game.err")" = 1 ] || fail "expected one line on stderr"
   grep -q "gizzwick.conf: line 2 is not a setting" "$work/game.err" || fail "the line does not say why"
   echo "a broken file: full screen, and: $(cat "$work/game.err")"
