@@ -40,12 +40,10 @@ void Game::run() {
   try {
     world_.frameClock.start();
     while (!flow_.finished()) {
-      if (platform::quitRequested()) {
+      // The window manager's close ends the game as a signal does; only
+      // the exit code, from the signal, tells them apart.
+      if (platform::quitRequested() || platform::takeCloseRequest()) {
         flow_.finishForQuit();
-        break;
-      }
-      if (platform::takeCloseRequest()) {
-        flow_.closeWindow();
         break;
       }
       runPass();

@@ -26,7 +26,7 @@
 //                                          frame played at once
 //   NameEntry   "END!"                  -> Title, or the end of the      finishNameEntry
 //                                          program after an Escape
-//   any         the window manager's    -> the end of the program        closeWindow
+//   any         the window manager's    -> the end of the program        finishForQuit
 //               close, a quit signal
 //
 // Each change runs the leaving mode's exit and the next mode's entry here:
@@ -337,8 +337,7 @@ void GameFlow::pauseGame() {
   // A bonus round is timed by its falling toys, so its clock keeps running.
   // A day's clock stands still, and runs again after only if it ran before:
   // during the lose animation it already stands.
-  const bool bonusDay = isBonusDay(record_.dayNumber());
-  pauseStoppedClock_ = !bonusDay && world_.dayClock.running();
+  pauseStoppedClock_ = !isBonusDay(record_.dayNumber()) && world_.dayClock.running();
   if (pauseStoppedClock_) world_.dayClock.stop();
   // Likewise the tune: a life being lost has already stopped it.
   pauseStoppedTune_ = world_.music.mainLevel().state() != MusicTrack::State::Unloaded ||

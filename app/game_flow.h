@@ -49,16 +49,17 @@ class GameFlow {
   // Escape leaves the game and P pauses; paused, P plays on; on the title
   // and on the start-up grid Escape quits (after the name entry, when one
   // is due). The timed modes and the name entry read no keys: a key tapped
-  // meanwhile is dropped, and one still held acts after them. A key acts on a new press, however
-  // short, or when found down with no press of it taken yet; a held key
-  // acts once.
+  // meanwhile is dropped, and one still held acts after them. A key acts on
+  // a new press, however short, or when found down with no press of it
+  // taken yet; a held key acts once.
   void handleKeys();
   // Runs the current mode for one frame, drawn into the back buffer.
   void runFrame();
   // The player has quit: the main loop ends.
   bool finished() const { return finished_; }
-  // Ends the game for a quit that comes from outside (a signal, a lost
-  // display): what is kept at the end is made whole first. A game that is
+  // Ends the game for a quit that comes from outside (a signal, the window
+  // manager's close, a lost display): what is kept at the end is made whole
+  // first. A game that is
   // over goes into the table, under as much of its name as was entered.
   void finishForQuit();
 
@@ -87,9 +88,6 @@ class GameFlow {
   // any other mode nothing happens (a day that begins while the window has
   // none pauses at its first frame of play).
   void windowUnfocused();
-  // The close of the window manager: the game ends as a quit from outside
-  // does, and the program with it.
-  void closeWindow() { finishForQuit(); }
   // Whether the pointer is to be kept inside the window: while a game is
   // played, from its first opening to its "Game  Over", the pause excepted.
   bool keepsPointer() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -61,7 +62,7 @@ struct World {
   std::string title;
   std::string windowName, windowClass;
   size_t iconLength = 0;
-  int closeRequests = 0;
+  bool closeRequested = false;
   bool focused = true;
   bool confined = false;
   std::vector<std::string> messages;
@@ -245,11 +246,7 @@ void setWindowClass(const char* name, const char* className) {
 
 void setWindowIcon(const std::uint32_t*, std::size_t length) { world.iconLength = length; }
 
-bool takeCloseRequest() {
-  if (world.closeRequests == 0) return false;
-  --world.closeRequests;
-  return true;
-}
+bool takeCloseRequest() { return std::exchange(world.closeRequested, false); }
 
 bool hasFocus() { return world.focused; }
 
@@ -568,7 +565,7 @@ int pointerPixelY() { return world.pointerY; }
 
 void pressDisplaySwitch() { ++world.displaySwitches; }
 
-void requestClose() { ++world.closeRequests; }
+void requestClose() { world.closeRequested = true; }
 
 void setFocus(bool focused) {
   world.focused = focused;
