@@ -263,8 +263,12 @@ PointerSeen pointer;
 KeysSeen keys;
 
 // A warp that lands exactly where the pointer already was brings no move
-// back; after this long it is no longer waited for.
-constexpr auto kWarpWait = std::chrono::milliseconds(100);
+// back; after this long it is no longer waited for. It must outlast a busy
+// X server: one that serves a large request meanwhile (another program
+// reading a full-HD screen back) sends the warp's move back well over
+// 100 ms later, and a move taken for the player's would be a jump of the
+// pointer back to the centre of the swing, enough to throw by itself.
+constexpr auto kWarpWait = std::chrono::milliseconds(1000);
 
 void pointerMoved(int flags) {
   std::lock_guard<std::mutex> lock(input_mutex);
